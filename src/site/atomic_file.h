@@ -1,7 +1,9 @@
 #ifndef LEXPAINT_SITE_ATOMIC_FILE_H_
 #define LEXPAINT_SITE_ATOMIC_FILE_H_
 
-#include <fstream>
+#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 
 namespace lexpaint {
@@ -17,21 +19,40 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  bool is_open() const { return stream_.is_open(); }
+  bool is_open() const { return fd_ >= 0; }
   std::ostream& stream() { return stream_; }
 
   // Closes the file and renames it to its path. Returns false, and removes the temporary file, if
   // writing, closing or renaming failed.
   bool Commit();
 
-  // Fixes the permissions new files get (0666 less the umask). Call it once before any thread
-  // creates an AtomicFile, since reading the umask briefly changes it.
-  static void ReadUmask();
-
  private:
+  // Writes to the file descriptor through a buffer of its own, so the file is opened only once.
+  class FileBuffer : public std::streambuf {
+   public:
+    explicit FileBuffer(int fd);
+    bool Flush();  // false if a write failed, now or before
+
+   protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* data, std::streamsize size) override;
+    int sync() override { return Flush() ? 0 : -1; }
+
+   private:
+    bool WriteAll(const char* data, std::size_t size);
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    bool failed_ = false;
+  };
+
+  bool Close();
+
   std::string path_;
   std::string temporary_;
-  std::ofstream stream_;
+  int fd_ = -1;
+  FileBuffer buffer_;
+  std::ostream stream_;
 };
 
 }  // namespace lexpaint
