@@ -1,0 +1,98 @@
+#include "use_index.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "markup_text.h"
+#include "source_scan.h"
+
+namespace lexpaint {
+
+void PageUses::Record(std::uint32_t name, std::uint64_t line, std::string_view word,
+                      std::size_t width) {
+  const auto number = static_cast<std::uint32_t>(line);
+  if (lineStart_ < uses_.size() && uses_[lineStart_].line == number) {
+    for (std::size_t u = lineStart_; u < uses_.size(); ++u) {
+      if (uses_[u].name == name) return;
+    }
+    uses_.push_back({name, number, uses_.back().text});
+    return;
+  }
+  const char* begin = word.data();
+  while (begin[-1] != '\n') --begin;
+  const char* end = word.data() + word.size();
+  while (*end != '\n') ++end;
+  texts_ += ShownLineText(std::string_view(begin, static_cast<std::size_t>(end - begin)), width);
+  lineStart_ = uses_.size();
+  uses_.push_back({name, number, static_cast<std::uint32_t>(textStarts_.size() - 1)});
+  textStarts_.push_back(static_cast<std::uint32_t>(texts_.size()));
+}
+
+UseIndex::UseIndex(const DefinitionIndex& index, std::string folder, std::size_t pages)
+    : index_(index), folder_(std::move(folder)), pages_(pages) {
+  pageOf_.assign(index.nameCount(), 0);
+  std::uint32_t onPage = kNamesPerPage;
+  for (std::uint32_t name = 0; name < index.nameCount(); ++name) {
+    if (!index.IsLinked(name)) continue;
+    if (onPage == kNamesPerPage) {
+      firstNames_.push_back(name);
+      pageHrefs_.push_back(
+          EncodeHref(folder_ + "/" + std::string(index.NameAt(name).name) + ".html"));
+      onPage = 0;
+    }
+    pageOf_[name] = static_cast<std::uint32_t>(firstNames_.size() - 1);
+    ++onPage;
+  }
+  firstNames_.push_back(static_cast<std::uint32_t>(index.nameCount()));
+}
+
+std::string UseIndex::Href(std::string_view toRoot, std::uint32_t name) const {
+  const std::string& page = pageHrefs_[pageOf_[name]];
+  const std::string_view spelled = index_.NameAt(name).name;
+  std::string href;
+  href.reserve(toRoot.size() + page.size() + 1 + spelled.size());
+  href.append(toRoot).append(page).append(1, '#');
+  AppendEncodedHref(href, spelled);
+  return href;
+}
+
+void UseIndex::Collect(const SitePlan& plan) {
+  std::vector<std::uint32_t> byPath(plan.pages.size());
+  std::iota(byPath.begin(), byPath.end(), 0);
+  std::sort(byPath.begin(), byPath.end(), [&plan](std::uint32_t a, std::uint32_t b) {
+    return plan.files[plan.pages[a].file].path < plan.files[plan.pages[b].file].path;
+  });
+  firstUses_.assign(index_.nameCount() + 1, 0);
+  for (const PageUses& page : pages_) {
+    for (const PageUses::Use& use : page.uses()) ++firstUses_[use.name + 1];
+  }
+  std::partial_sum(firstUses_.begin(), firstUses_.end(), firstUses_.begin());
+  refs_.resize(firstUses_.back());
+  std::vector<std::uint32_t> next(firstUses_.begin(), firstUses_.end() - 1);
+  for (const std::uint32_t page : byPath) {
+    for (const PageUses::Use& use : pages_[page].uses()) {
+      refs_[next[use.name]++] = {page, use.line, use.text};
+    }
+    pages_[page].FreeUses();
+  }
+}
+
+std::vector<ListedUse> UseIndex::UsesOf(std::uint32_t name) const {
+  std::vector<ListedUse> listed;
+  listed.reserve(CountOf(name));
+  for (std::uint32_t r = firstUses_[name]; r < firstUses_[name + 1]; ++r) {
+    listed.push_back({refs_[r].page, refs_[r].line, pages_[refs_[r].page].TextAt(refs_[r].text)});
+  }
+  return listed;
+}
+
+std::vector<UseIndex::ListPage> UseIndex::ListPages() const {
+  std::vector<ListPage> pages;
+  for (std::size_t p = 0; p + 1 < firstNames_.size(); ++p) {
+    pages.push_back({folder_ + "/" + std::string(index_.NameAt(firstNames_[p]).name) + ".html",
+                     firstNames_[p], firstNames_[p + 1]});
+  }
+  return pages;
+}
+
+}  // namespace lexpaint
