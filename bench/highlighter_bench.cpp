@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "highlighter.h"
-#include "keyword_set.h"
+#include "highlight/highlighter.h"
+#include "highlight/keyword_set.h"
 
 namespace lexpaint {
 namespace {

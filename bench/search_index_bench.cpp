@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "definition_finder.h"
-#include "definition_index.h"
-#include "search_index.h"
-#include "site_plan.h"
-#include "source_scan.h"
-#include "source_text.h"
-#include "source_tree.h"
-#include "worker_pool.h"
+#include "base/source_text.h"
+#include "base/source_tree.h"
+#include "base/worker_pool.h"
+#include "index/definition_index.h"
+#include "read/definition_finder.h"
+#include "read/source_scan.h"
+#include "site/search_index.h"
+#include "site/site_plan.h"
 
 namespace lexpaint {
 namespace {

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "definition_finder.h"
-#include "member_types.h"
-#include "source_scan.h"
-#include "source_text.h"
+#include "base/source_text.h"
+#include "index/member_types.h"
+#include "read/definition_finder.h"
+#include "read/source_scan.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "highlighter.h"
-#include "keyword_set.h"
+#include "highlight/highlighter.h"
+#include "highlight/keyword_set.h"
 #include "markup_check.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "definition_finder.h"
+#include "read/definition_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "source_text.h"
+#include "base/source_text.h"
 
 namespace lexpaint {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "definition_finder.h"
-#include "site_plan.h"
+#include "read/definition_finder.h"
+#include "site/site_plan.h"
 
 namespace lexpaint {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "highlighter.h"
-#include "keyword_set.h"
+#include "highlight/highlighter.h"
+#include "highlight/keyword_set.h"
 #include "line_anchors.h"
 #include "markup_check.h"
 

@@ -1,4 +1,4 @@
-#include "include_resolver.h"
+#include "index/include_resolver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "keyword_set.h"
+#include "highlight/keyword_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "local_scopes.h"
+#include "read/local_scopes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "definition_finder.h"
+#include "read/definition_finder.h"
 
 namespace lexpaint {
 namespace {

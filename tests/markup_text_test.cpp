@@ -1,4 +1,4 @@
-#include "markup_text.h"
+#include "base/markup_text.h"
 
 #include <gtest/gtest.h>
 

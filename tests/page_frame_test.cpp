@@ -1,4 +1,4 @@
-#include "page_frame.h"
+#include "site/page_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "page_links.h"
+#include "site/page_links.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "definition_index.h"
 #include "definitions_plan.h"
+#include "index/definition_index.h"
 
 namespace lexpaint {
 namespace {

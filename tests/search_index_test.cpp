@@ -1,4 +1,4 @@
-#include "search_index.h"
+#include "site/search_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "site_plan.h"
+#include "site/site_plan.h"
 
 #include <gtest/gtest.h>
 

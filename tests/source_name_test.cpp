@@ -1,4 +1,4 @@
-#include "source_name.h"
+#include "cli/source_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "source_scan.h"
+#include "read/source_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "source_text.h"
+#include "base/source_text.h"
 
 namespace lexpaint {
 namespace {

@@ -1,11 +1,11 @@
-#include "source_text.h"
+#include "base/source_text.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "line_reader.h"
+#include "highlight/line_reader.h"
 
 namespace lexpaint {
 namespace {

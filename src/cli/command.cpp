@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "highlighter.h"
+#include "highlight/highlighter.h"
+#include "highlight/keyword_set.h"
 #include "input_file.h"
-#include "keyword_set.h"
 #include "options.h"
 #include "source_name.h"
 #include "tree_command.h"

@@ -11,7 +11,7 @@
 #include "exit_status.h"
 #include "heap.h"
 #include "input_file.h"
-#include "site_builder.h"
+#include "site/site_builder.h"
 
 namespace lexpaint {
 

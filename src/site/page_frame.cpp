@@ -1,4 +1,4 @@
-#include "page_frame.h"
+#include "site/page_frame.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "markup_text.h"
+#include "base/markup_text.h"
 
 namespace lexpaint {
 namespace {

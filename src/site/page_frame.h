@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "site_plan.h"
+#include "site/site_plan.h"
 
 namespace lexpaint {
 

@@ -1,11 +1,11 @@
-#include "page_links.h"
+#include "site/page_links.h"
 
 #include <algorithm>
 
-#include "code_lexer.h"
-#include "markup_text.h"
-#include "page_frame.h"
-#include "use_index.h"
+#include "base/markup_text.h"
+#include "index/use_index.h"
+#include "read/code_lexer.h"
+#include "site/page_frame.h"
 
 namespace lexpaint {
 namespace {

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "definition_index.h"
-#include "listed_texts.h"
-#include "name_use.h"
-#include "site_plan.h"
+#include "index/definition_index.h"
+#include "read/name_use.h"
+#include "site/listed_texts.h"
+#include "site/site_plan.h"
 
 namespace lexpaint {
 

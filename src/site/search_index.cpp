@@ -1,10 +1,10 @@
-#include "search_index.h"
+#include "site/search_index.h"
 
 #include <algorithm>
 #include <cstring>
 #include <tuple>
 
-#include "worker_pool.h"
+#include "base/worker_pool.h"
 
 namespace lexpaint {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "definition_index.h"
-#include "site_plan.h"
+#include "index/definition_index.h"
+#include "site/site_plan.h"
 
 namespace lexpaint {
 

@@ -2,9 +2,9 @@
 // the list of files and the outlines of the pages.
 #include <algorithm>
 
-#include "markup_text.h"
-#include "search_index.h"
-#include "worker_pool.h"
+#include "base/markup_text.h"
+#include "base/worker_pool.h"
+#include "site/search_index.h"
 
 namespace lexpaint {
 namespace {

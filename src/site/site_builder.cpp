@@ -1,4 +1,4 @@
-#include "site_builder.h"
+#include "site/site_builder.h"
 
 #include <sys/stat.h>
 
@@ -10,19 +10,19 @@
 #include <optional>
 #include <utility>
 
-#include "atomic_file.h"
-#include "definition_finder.h"
-#include "definition_index.h"
-#include "highlighter.h"
-#include "page_frame.h"
-#include "page_links.h"
-#include "search_index.h"
-#include "site_plan.h"
-#include "source_scan.h"
-#include "source_text.h"
-#include "source_tree.h"
-#include "use_index.h"
-#include "worker_pool.h"
+#include "base/atomic_file.h"
+#include "base/source_text.h"
+#include "base/source_tree.h"
+#include "base/worker_pool.h"
+#include "highlight/highlighter.h"
+#include "index/definition_index.h"
+#include "index/use_index.h"
+#include "read/definition_finder.h"
+#include "read/source_scan.h"
+#include "site/page_frame.h"
+#include "site/page_links.h"
+#include "site/search_index.h"
+#include "site/site_plan.h"
 
 namespace lexpaint {
 namespace {

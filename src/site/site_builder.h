@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "keyword_set.h"
+#include "highlight/keyword_set.h"
 
 namespace lexpaint {
 

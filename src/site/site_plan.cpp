@@ -1,4 +1,4 @@
-#include "site_plan.h"
+#include "site/site_plan.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "include_resolver.h"
+#include "index/include_resolver.h"
 
 namespace lexpaint {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "source_scan.h"
-#include "source_tree.h"
+#include "base/source_tree.h"
+#include "read/source_scan.h"
 
 namespace lexpaint {
 
