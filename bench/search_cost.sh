@@ -24,7 +24,7 @@ with=$(build_release "$repo" "$repo/build-bench")
 mkdir "$work/source"
 (cd "$repo" && git ls-files -z | xargs -0 cp --parents -t "$work/source")
 builder=$work/source/src/site/site_builder.cpp
-sed -i 's/search_\.emplace(plan_, index_ ? &\*index_ : nullptr)/search_.emplace(plan_, nullptr)/' "$builder"
+sed -i 's/search_\.emplace(plan_, links_ ? &\*links_ : nullptr)/search_.emplace(plan_, nullptr)/' "$builder"
 grep -q 'search_\.emplace(plan_, nullptr)' "$builder" ||
   { echo "bench/search_cost.sh: cannot find where $builder makes the search index" >&2; exit 1; }
 without=$(build_release "$work/source" "$work/source/build-bench")

@@ -12,28 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "base/source_text.h"
 #include "base/source_tree.h"
 #include "base/worker_pool.h"
 #include "index/definition_index.h"
-#include "read/definition_finder.h"
-#include "read/source_scan.h"
+#include "index/source_set.h"
+#include "read/file_facts.h"
+#include "read/source_files.h"
+#include "site/definition_links.h"
 #include "site/search_index.h"
 #include "site/site_plan.h"
 
 namespace lexpaint {
 namespace {
 
-SourceScan ScanWithDefinitions(const std::string& root, const TreeFile& file) {
+FileFacts ReadWithDefinitions(const std::string& root, const TreeFile& file) {
   std::ifstream source(root + "/" + file.path, std::ios::binary);
-  thread_local SourceText text;
-  if (!text.Read(source, file.size)) return SourceScan();
-  SourceScan scan = ScanSource(text.lines());
-  NameScopes scopes;
-  for (const Definition& definition : FindDefinitions(text.lines(), &scopes)) {
-    scan.definitions.Add(definition);
-  }
-  return scan;
+  return ReadFileFacts(source, file.size, true);
 }
 
 bool ProbeFile(const std::string& root, const TreeFile& file) {
@@ -62,21 +56,22 @@ double Least(const std::vector<double>& values) {
 
 int Run(const std::string& root, int runs) {
   const unsigned threads = 2;
-  SitePlan plan = PlanSite(
+  SitePlan plan = PlanSite(GatherSources(
       WalkTree(root, "").files, {},
-      [&root](const TreeFile& file) { return ScanWithDefinitions(root, file); },
+      [&root](const TreeFile& file) { return ReadWithDefinitions(root, file); },
       [&root](const TreeFile& file) { return ProbeFile(root, file); },
       [threads](std::size_t count, const std::function<void(std::size_t)>& job) {
         ParallelFor(count, threads, job);
-      });
-  const DefinitionIndex definitions(plan, ChooseNamesFolder(plan), threads);
+      }));
+  const DefinitionIndex definitions(plan.tree, threads);
+  const DefinitionLinks links(definitions, plan, ChooseNamesFolder(plan));
   std::printf("%s: %zu pages, %zu names\n", root.c_str(), plan.pages.size(),
               definitions.nameCount());
   std::vector<double> planned, entered, written;
   std::size_t parts = 0, bytes = 0;
   for (int run = 0; run < runs; ++run) {
     double start = Now();
-    SearchIndex index(plan, &definitions);
+    SearchIndex index(plan, &links);
     planned.push_back(Now() - start);
     start = Now();
     index.AddEntries();

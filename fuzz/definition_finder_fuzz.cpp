@@ -16,7 +16,7 @@
 #include "base/source_text.h"
 #include "index/member_types.h"
 #include "read/definition_finder.h"
-#include "read/source_scan.h"
+#include "read/file_facts.h"
 
 namespace {
 
@@ -81,14 +81,14 @@ void Check(const lexpaint::NameScopes& scopes, std::string_view source) {
 }
 
 void CheckMemberTypes(const lexpaint::NameScopes& found) {
-  const lexpaint::PageScopes scopes(found);
+  const lexpaint::FileScopes scopes(found);
   lexpaint::MemberTypes types;
   types.Add(scopes);
   types.Finish();
   std::set<std::pair<std::string_view, std::string_view>> declared;
   for (const lexpaint::LocalName& local : found.locals) declared.emplace(local.name, local.type);
-  for (const lexpaint::PageScopes::Stretch& body : scopes.classes) {
-    for (const lexpaint::PageScopes::Stretch& member : scopes.locals) {
+  for (const lexpaint::FileScopes::Stretch& body : scopes.classes) {
+    for (const lexpaint::FileScopes::Stretch& member : scopes.locals) {
       const std::string_view type = types.TypeOf(scopes.NameOf(body), scopes.NameOf(member));
       if (!type.empty() && declared.count({scopes.NameOf(member), type}) == 0) {
         Fail("a member's type is none that a local of its name was declared with");

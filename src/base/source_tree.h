@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexpaint {
@@ -23,6 +24,10 @@ struct TreeListing {
 // not followed, so the walk cannot loop; FIFOs, devices, sockets, dangling links and names that
 // start with '.' are passed over, and so is the folder `skip` (named by any path; "" for none).
 TreeListing WalkTree(const std::string& root, const std::string& skip);
+
+// The folder part of a path from the root ("" for a file in the root), and its last part.
+std::string_view FolderOf(std::string_view path);
+std::string_view NameOf(std::string_view path);
 
 }  // namespace lexpaint
 

@@ -1,5 +1,5 @@
 // What the index knows of the tree's classes: their bases, the classes made from them, the
-// classes made in other classes' bodies, and the pages that define them.
+// classes made in other classes' bodies, and the sources that define them.
 #include <algorithm>
 
 #include "index/definition_index.h"
@@ -7,18 +7,18 @@
 namespace lexpaint {
 
 void DefinitionIndex::ReadBases() {
-  for (const SitePage& page : plan_.pages) {
-    const PageDefinitions& definitions = page.scan.definitions;
-    for (const PageDefinitions::Base& base : definitions.bases) {
+  for (const SourceFile& source : tree_.sources) {
+    const FileDefinitions& definitions = source.facts.definitions;
+    for (const FileDefinitions::Base& base : definitions.bases) {
       const std::string_view name = definitions.NameOf(definitions.entries[base.entry]);
       classBases_.push_back({Hash(name), name, definitions.NameOf(base)});
     }
   }
   std::sort(classBases_.begin(), classBases_.end(),
             [](const ClassBase& a, const ClassBase& b) { return a.hash < b.hash; });
-  for (const SitePage& page : plan_.pages) {
-    const PageDefinitions& definitions = page.scan.definitions;
-    for (const PageDefinitions::Base& alias : definitions.aliases) {
+  for (const SourceFile& source : tree_.sources) {
+    const FileDefinitions& definitions = source.facts.definitions;
+    for (const FileDefinitions::Base& alias : definitions.aliases) {
       // An alias made in a function's body means nothing elsewhere.
       if (definitions.entries[alias.entry].scopeKind == Definition::kInBody) continue;
       const std::string_view name = definitions.NameOf(definitions.entries[alias.entry]);
@@ -94,15 +94,15 @@ bool DefinitionIndex::HasBases(std::string_view name) const {
   return std::any_of(first, last, [&](const ClassBase& base) { return base.name == name; });
 }
 
-// The class bodies of a page nest or follow each other, outer ones first, as do the definitions
+// The class bodies of a source nest or follow each other, outer ones first, as do the definitions
 // in them: one pass keeps those open around each definition. A member defined outside its class
-// belongs to a class of its qualifier's name on its own page, if the page has one: a template's
+// belongs to a class of its qualifier's name on its own source, if the source has one: a template's
 // members are defined beside it.
-void DefinitionIndex::MarkNestedMembers(std::size_t page) {
-  const PageScopes& scopes = plan_.pages[page].scan.scopes;
-  const PageDefinitions& definitions = plan_.pages[page].scan.definitions;
+void DefinitionIndex::MarkNestedMembers(std::size_t source) {
+  const FileScopes& scopes = tree_.sources[source].facts.scopes;
+  const FileDefinitions& definitions = tree_.sources[source].facts.definitions;
   std::vector<std::pair<std::string_view, bool>> classes;  // by name: made in another class
-  for (const PageDefinitions::Entry& entry : definitions.entries) {
+  for (const FileDefinitions::Entry& entry : definitions.entries) {
     if (IsClassKind(entry.kind)) {
       classes.emplace_back(definitions.NameOf(entry), entry.scopeKind == Definition::kInClass);
     }
@@ -110,11 +110,11 @@ void DefinitionIndex::MarkNestedMembers(std::size_t page) {
   std::sort(classes.begin(), classes.end());
   OpenClassBodies bodies(scopes);
   for (std::size_t d = 0; d < definitions.entries.size(); ++d) {
-    const PageDefinitions::Entry& entry = definitions.entries[d];
-    const std::uint32_t t = ListedTarget(page, d);
+    const FileDefinitions::Entry& entry = definitions.entries[d];
+    const std::uint32_t t = ListedTarget(source, d);
     if (t == kUnlisted || members_[t] == 0) continue;
     if (entry.scopeKind == Definition::kQualified) {
-      // Nested only if every class of the name on the page is.
+      // Nested only if every class of the name on the source is.
       const auto first = std::lower_bound(classes.begin(), classes.end(),
                                           std::make_pair(definitions.ScopeOf(entry), false));
       if (first != classes.end() && first->first == definitions.ScopeOf(entry) && first->second) {
@@ -135,29 +135,29 @@ bool DefinitionIndex::HasOuterClass(std::string_view name) const {
   const auto found = Find(name);
   if (found == names_.end()) return false;
   for (std::uint32_t t = found->first; t < found->first + found->count; ++t) {
-    const PageDefinitions::Entry& entry = EntryAt(targets_[t]);
+    const FileDefinitions::Entry& entry = EntryAt(targets_[t]);
     if (IsClassKind(entry.kind) && entry.scopeKind != Definition::kInClass) return true;
   }
   return false;
 }
 
-void DefinitionIndex::MarkClassPages() {
-  classPages_.assign(targets_.size(), kUnlinked);
+void DefinitionIndex::MarkClassSources() {
+  classSources_.assign(targets_.size(), kUnlinked);
   for (std::uint32_t t = 0; t < targets_.size(); ++t) {
     if (members_[t] == 0 || EntryAt(targets_[t]).scopeKind != Definition::kQualified) continue;
     const std::uint32_t name = LinkedName(ScopeOf(t));
     if (name == kUnlinked) continue;
     const Targets& targets = names_[name];
-    std::uint32_t page = kUnlinked;
+    std::uint32_t source = kUnlinked;
     for (std::uint32_t c = targets.first; c < targets.first + targets.count; ++c) {
       if (!IsClassKind(EntryAt(targets_[c]).kind)) continue;
-      if (page != kUnlinked) {  // several classes of the name
-        page = kUnlinked;
+      if (source != kUnlinked) {  // several classes of the name
+        source = kUnlinked;
         break;
       }
-      page = targets_[c].page;
+      source = targets_[c].source;
     }
-    classPages_[t] = page;
+    classSources_[t] = source;
   }
 }
 

@@ -5,33 +5,30 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "index/member_types.h"
+#include "index/source_set.h"
 #include "read/definition_finder.h"
+#include "read/file_facts.h"
 #include "read/name_use.h"
-#include "read/source_scan.h"
-#include "site/site_plan.h"
 
 namespace lexpaint {
 
-// A set of the pages of a site, by their numbers, a bit each.
-class PageSet {
+// A set of the sources of a tree, by their numbers, a bit each.
+class SourceBitSet {
  public:
-  explicit PageSet(std::size_t pages = 0) : bits_((pages + 63) / 64) {}
-  bool Has(std::size_t page) const { return (bits_[page / 64] >> page % 64 & 1) != 0; }
-  // Adds `page`; false if it was there already.
-  bool Add(std::size_t page) {
-    const std::uint64_t bit = std::uint64_t{1} << page % 64;
-    if ((bits_[page / 64] & bit) != 0) return false;
-    bits_[page / 64] |= bit;
+  explicit SourceBitSet(std::size_t sources = 0) : bits_((sources + 63) / 64) {}
+  bool Has(std::size_t source) const { return (bits_[source / 64] >> source % 64 & 1) != 0; }
+  // Adds `source`; false if it was there already.
+  bool Add(std::size_t source) {
+    const std::uint64_t bit = std::uint64_t{1} << source % 64;
+    if ((bits_[source / 64] & bit) != 0) return false;
+    bits_[source / 64] |= bit;
     return true;
   }
 
@@ -39,37 +36,31 @@ class PageSet {
   std::vector<std::uint64_t> bits_;
 };
 
-// Where the pages of a site find the definitions of their names, and the tags file that lists
-// them. Namespaces, and names no identifier can spell (operators, destructors), are listed in
-// the tags file but are no link targets.
+// The definitions of every source of a tree, merged, and what each use of a name may mean.
+// Namespaces, and names no identifier can spell (operators, destructors), are listed among the
+// tags but are no link targets.
 class DefinitionIndex : public DataMemberTypes {
  public:
   // A name defined in more places than this links nowhere: a list of its definitions would be
   // too long to help.
   static constexpr std::size_t kMaxLinkedDefinitions = 100;
 
-  // A definition: the page of its file, and its index in that page's definitions.
+  // A definition: the source of its file, and its index in that source's definitions.
   struct Place {
-    std::uint32_t page;
+    std::uint32_t source;
     std::uint32_t definition;
   };
 
-  // `plan` must outlive the index, and its pages' definitions must stay as they are.
-  // `namesFolder` is where the pages listing the definitions of a name go, from the site's root.
-  // Sorts the definitions on `threads` threads.
-  DefinitionIndex(const SitePlan& plan, std::string namesFolder, unsigned threads = 1);
+  // `tree` must outlive the index, and its sources' definitions must stay as they are. Sorts the
+  // definitions on `threads` threads.
+  explicit DefinitionIndex(const SourceSet& tree, unsigned threads = 1);
 
   // The number of the linked name `word`, or kUnlinked if the tree does not define it or defines
-  // it too often to link. Safe to call from several threads, as is Href.
+  // it too often to link. Safe to call from several threads, as is Resolve.
   static constexpr std::uint32_t kUnlinked = ~0u;
   std::uint32_t LinkedName(std::string_view word) const { return LinkedName(word, Hash(word)); }
   // The same, for `word` whose Hash is `hash`.
   std::uint32_t LinkedName(std::string_view word, std::uint32_t hash) const;
-
-  // Where the linked name numbered `name` links to from the page `page`, whose href to the site's
-  // root is `toRoot` ("../" for each folder it is in): to the line of its one definition, or to
-  // its section of the page listing its definitions.
-  std::string Href(std::size_t page, std::string_view toRoot, std::uint32_t name) const;
 
   // What a use of a name may mean: the definitions of the linked name `name` it may lead to, all
   // of them or some, in the order of the tags file. None, if it links nowhere.
@@ -83,7 +74,7 @@ class DefinitionIndex : public DataMemberTypes {
     bool overrides = false;
   };
 
-  // What `word`, used as `use` tells, means. This is where every link of a page is decided:
+  // What `word`, used as `use` tells, means. This is where every link of a source is decided:
   // - a local name links nowhere;
   // - after '.' or "->", a name means the members of classes it names, and nothing else;
   // - after "A::", the definitions made in the class, namespace or enum A; without any, those
@@ -93,30 +84,25 @@ class DefinitionIndex : public DataMemberTypes {
   Meaning Resolve(std::string_view word, const NameUse& use) const;
   // The same, for `word` whose number LinkedName gave.
   Meaning Resolve(std::uint32_t name, std::string_view word, const NameUse& use) const;
-  // Whether a meaning that leads to several definitions leads to more than one page: if not,
+  // Whether a meaning that leads to several definitions leads to more than one source: if not,
   // Nearest keeps it as it is.
-  bool OnSeveralPages(const Meaning& meaning) const;
+  bool InSeveralSources(const Meaning& meaning) const;
   // A meaning that leads to several definitions, as Resolve gives it for `word`, narrowed to
-  // those made on the pages `nearby` holds, if any are made there; the section of the narrowed
+  // those made on the sources `nearby` holds, if any are made there; the section of the narrowed
   // meaning is named after their files, as in "f@a.h,b.h".
-  Meaning Nearest(Meaning meaning, std::string_view word, const PageSet& nearby) const;
+  Meaning Nearest(Meaning meaning, std::string_view word, const SourceBitSet& nearby) const;
   // Whether some of the definitions a meaning leads to are not seen everywhere: a type made in a
-  // function's body, which only its block sees, so no other page; or a macro, a static function
+  // function's body, which only its block sees, so no other source; or a macro, a static function
   // or a definition in an anonymous namespace of a source file that no file includes, which only
   // that file and the files it includes see.
   bool MayBeUnseen(const Meaning& meaning) const;
-  // What of a meaning that Resolve gave for `word` the page `page` can see, where `includers`
-  // holds that page and every page that includes it, directly or not. Narrowed as by Nearest; it
-  // leads nowhere if nothing is left.
-  Meaning SeenFrom(Meaning meaning, std::string_view word, std::size_t page,
-                   const PageSet& includers) const;
-  // Where a meaning that leads somewhere links to, from the page `page` as Href above: to the
-  // line of its one definition, or to the section of a list page that lists its definitions.
-  std::string Href(std::size_t page, std::string_view toRoot, const Meaning& meaning) const;
+  // What of a meaning that Resolve gave for `word` the source `source` can see, where `includers`
+  // holds that source and every source that includes it, directly or not. Narrowed as by Nearest;
+  // it leads nowhere if nothing is left.
+  Meaning SeenFrom(Meaning meaning, std::string_view word, std::size_t source,
+                   const SourceBitSet& includers) const;
 
-  // The names defined in several places are listed on pages of a run of such names each, in
-  // name order, so that a site holds few such files however many names it has. A link to one
-  // leads to the list page, at the name's own section.
+  // A name and its definitions, or those of them that a section lists.
   struct NameList {
     std::string_view name;
     std::uint32_t first;    // its definitions are the link targets [first, first + count),
@@ -124,14 +110,6 @@ class DefinitionIndex : public DataMemberTypes {
     std::string section{};  // the id of a section that lists only some of them ("" for all),
     std::vector<std::uint32_t> only{};  // and those, as link targets
   };
-  struct ListPage {
-    std::string path;  // from the site's root
-    std::vector<NameList> names;
-  };
-
-  // The list pages that some link leads to, each with the names some link leads to.
-  std::vector<ListPage> LinkedListPages() const;
-
   // The names that can be link targets, numbered in name order, as LinkedName numbers them; a
   // name defined too often to link is numbered too, but not linked.
   std::size_t nameCount() const { return names_.size(); }
@@ -139,6 +117,8 @@ class DefinitionIndex : public DataMemberTypes {
     return {names_[name].name, names_[name].first, names_[name].count};
   }
   bool IsLinked(std::uint32_t name) const { return names_[name].count <= kMaxLinkedDefinitions; }
+  // Whether the name numbered `name` is linked and has several definitions, which a list shows.
+  bool HasList(std::uint32_t name) const { return HasList(names_[name]); }
   // Whether some definition of the name numbered `name` is a macro.
   bool HasMacro(std::uint32_t name) const { return names_[name].macro; }
 
@@ -147,13 +127,6 @@ class DefinitionIndex : public DataMemberTypes {
   // functions, then the rest; each part in the order of the tags file.
   std::vector<std::uint32_t> ListOrder(const NameList& name) const;
 
-  // Whether a link leads to the list of the definitions of the name numbered `name`, and the
-  // href of its section of its list page from the site's root.
-  bool ListLinked(std::uint32_t name) const {
-    return listUsed_[name].load(std::memory_order_relaxed);
-  }
-  void AppendListHref(std::string& out, std::uint32_t name) const;
-
   // The hash of a word, by which the index finds names; also that of a scope.
   static std::uint32_t Hash(std::string_view word);
 
@@ -161,24 +134,28 @@ class DefinitionIndex : public DataMemberTypes {
   std::size_t targetCount() const { return targets_.size(); }
   Place TargetAt(std::uint32_t target) const { return targets_[target]; }
 
-  // The number of the definition numbered `definition` on the page `page` among the link targets,
-  // if its name has a list page, or else kUnlisted.
+  // The number of the definition numbered `definition` of the source `source` among the link
+  // targets, if its name has a list, or else kUnlisted.
   static constexpr std::uint32_t kUnlisted = ~0u;
-  std::uint32_t ListedTarget(std::size_t page, std::size_t definition) const {
-    return listedTargets_[firstDefinitions_[page] + definition];
+  std::uint32_t ListedTarget(std::size_t source, std::size_t definition) const {
+    return listedTargets_[firstDefinitions_[source] + definition];
   }
 
-  // The folder of the list pages, from the site's root.
-  const std::string& namesFolder() const { return namesFolder_; }
   // The type of the data member `member` of the class `owner`, or of the first of its bases that
   // declares one, as MemberTypes::TypeOf gives it; "" if none does.
   std::string_view DataMemberType(std::string_view owner, std::string_view member) const override;
 
-  // Writes the tags file: a line "name<TAB>file<TAB>line;\"<TAB>kind:kind" for each definition,
-  // sorted by name, then by the order of the walk and the line. Names and files that hold a tab or
-  // a line end are left out, as the format cannot hold them.
-  void WriteTags(std::ostream& out) const;
-  // Lets go of what only WriteTags needs; it cannot be called again.
+  // A definition as a tags file lists it.
+  struct Tag {
+    std::string_view name;
+    std::uint64_t line;
+    std::uint32_t source;
+    Definition::Kind kind;
+  };
+  // Every definition, namespaces and names no identifier can spell included, sorted by name, then
+  // by source and line.
+  const std::vector<Tag>& tags() const { return all_; }
+  // Lets go of the tags; tags() is empty after.
   void ReleaseTags() { std::vector<Tag>().swap(all_); }
 
  private:
@@ -187,37 +164,19 @@ class DefinitionIndex : public DataMemberTypes {
     std::string_view name;
     std::uint32_t first;  // into targets_
     std::uint32_t count;
-    std::uint32_t listPage;  // into listPages_, for a name with a list
-    bool macro = false;      // some of them are macros
-  };
-  // A list page holds the names with a list among names_[first, end).
-  struct ListRange {
-    std::uint32_t first;
-    std::uint32_t end;
-    std::string href;  // the page's path from the site's root, as an href
-  };
-
-  // A definition as the tags file lists it.
-  struct Tag {
-    std::string_view name;
-    std::uint64_t line;
-    std::uint32_t page;
-    Definition::Kind kind;
+    bool macro = false;  // some of them are macros
   };
 
   static bool HasList(const Targets& targets) {
     return targets.count > 1 && targets.count <= kMaxLinkedDefinitions;
   }
-  void PlanListPages();
   void NumberListedTargets();
-  std::string ListPagePath(std::uint32_t listPage) const;
 
-  const PageDefinitions::Entry& EntryAt(Place place) const;
+  const FileDefinitions::Entry& EntryAt(Place place) const;
   std::string_view ScopeOf(std::uint32_t target) const;
-  std::string LineHref(std::size_t page, Place place) const;
   void MarkMembers();
-  void MarkNestedMembers(std::size_t page);
-  void MarkClassPages();
+  void MarkNestedMembers(std::size_t source);
+  void MarkClassSources();
   // Whether the tree has a class called `name` that is made in no other class's body.
   bool HasOuterClass(std::string_view name) const;
   void MarkUnseen();
@@ -286,13 +245,11 @@ class DefinitionIndex : public DataMemberTypes {
   // A key of a namespace's or enum's name and the scope it is made in.
   static std::uint64_t NestKey(std::string_view name, std::string_view scope);
 
-  const SitePlan& plan_;
-  std::string namesFolder_;
-  std::vector<Tag> all_;        // sorted by name, then page and line
+  const SourceSet& tree_;
+  std::vector<Tag> all_;        // sorted by name, then source and line
   std::vector<Place> targets_;  // the link targets among them, in the same order
   std::vector<Targets> names_;  // in name order
-  std::vector<ListRange> listPages_;
-  // The linked names, found by their hash: every identifier of every page is looked up in it.
+  // The linked names, found by their hash: every identifier of every source is looked up in it.
   // A slot holds the name's hash above 1 + its index into names_, or 0 if it is empty, and the
   // name's first eight bytes (Prefix); probing compares the hashes first, which keeps most misses
   // off names_, and a name shorter than eight bytes is told by its slot alone.
@@ -305,11 +262,10 @@ class DefinitionIndex : public DataMemberTypes {
   // it turns most words that name nothing away before the table is read.
   std::vector<std::uint64_t> filter_;
   int filterShift_ = 32;
-  std::unique_ptr<std::atomic<bool>[]> listUsed_;  // by index into names_: a link leads to the list
   // By index into names_, ClassTarget once some link asked for it, or kUnknownClass before.
   static constexpr std::uint32_t kUnknownClass = kUnlinked - 1;
   std::unique_ptr<std::atomic<std::uint32_t>[]> classTargets_;
-  // By page, the number of its first definition among the tree's, in the order of the pages; by
+  // By source, the number of its first definition among the tree's, in the order of the sources; by
   // that number, ListedTarget.
   std::vector<std::size_t> firstDefinitions_;
   std::vector<std::uint32_t> listedTargets_;
@@ -317,10 +273,10 @@ class DefinitionIndex : public DataMemberTypes {
   // class's body (kNestedMember), or neither (0).
   enum : char { kMember = 1, kNestedMember = 2 };
   std::vector<char> members_;
-  // By link target: of a member function defined outside its class, the page that defines the
-  // class, where one class has its name, as a page sees the function where it sees the class;
+  // By link target: of a member function defined outside its class, the source that defines the
+  // class, where one class has its name, as a source sees the function where it sees the class;
   // else kUnlinked.
-  std::vector<std::uint32_t> classPages_;
+  std::vector<std::uint32_t> classSources_;
   // By link target, where it is seen from, as MayBeUnseen tells.
   // kSeenOtherwiseUnmet: by its includers, and elsewhere only where nothing else of the name is.
   // kSeenBesideOthers: as kSeenOtherwiseUnmet, but elsewhere only beside such a definition that
@@ -330,7 +286,7 @@ class DefinitionIndex : public DataMemberTypes {
     kSeenByIncluders,
     kSeenOtherwiseUnmet,
     kSeenBesideOthers,
-    kSeenOnItsPage
+    kSeenInItsSource
   };
   std::vector<Seen> seen_;
   std::vector<std::uint32_t> scopeHashes_;   // by link target: Hash of its scope | 1, or 0
@@ -350,25 +306,7 @@ class DefinitionIndex : public DataMemberTypes {
   // Every type alias and the type it stands for (in `base`), by the Hash of the alias's name.
   std::vector<ClassBase> aliases_;
   MemberTypes memberTypes_;
-  // The sections of the list pages that list some of a name's definitions, by the name's index
-  // into names_ and the section's id, as links ask for them.
-  // By name, then id; a section already listed is found without copying its id.
-  struct SectionOrder {
-    using is_transparent = void;
-    template <class A, class B>
-    bool operator()(const A& a, const B& b) const {
-      if (a.first != b.first) return a.first < b.first;
-      return std::string_view(a.second) < std::string_view(b.second);
-    }
-  };
-  mutable std::mutex sectionsMutex_;
-  mutable std::map<std::pair<std::uint32_t, std::string>, std::vector<std::uint32_t>, SectionOrder>
-      sections_;
 };
-
-// A folder name for the pages of names, `base` or it followed by '_'s, that the root of `plan`
-// does not use.
-std::string ChooseNamesFolder(const SitePlan& plan, std::string base = "names");
 
 }  // namespace lexpaint
 

@@ -24,7 +24,7 @@ DefinitionIndex::Qualifier DefinitionIndex::QualifierOf(std::string_view qualifi
 // what is made at no scope.
 bool DefinitionIndex::ReachedThrough(std::uint32_t target, const Classes& classes,
                                      Qualifier is) const {
-  const PageDefinitions::Entry& entry = EntryAt(targets_[target]);
+  const FileDefinitions::Entry& entry = EntryAt(targets_[target]);
   const bool global = entry.scopeKind == Definition::kNoScope;
   const bool scoped = is == Qualifier::kNamespace || is == Qualifier::kClass;
   const std::string_view scope = scoped ? ScopeOf(target) : std::string_view();
@@ -49,7 +49,7 @@ bool DefinitionIndex::ReachedThrough(std::uint32_t target, const Classes& classe
 }
 
 bool DefinitionIndex::IsConstructor(std::uint32_t target, std::string_view word) const {
-  const PageDefinitions::Entry& entry = EntryAt(targets_[target]);
+  const FileDefinitions::Entry& entry = EntryAt(targets_[target]);
   return entry.kind == Definition::kFunction &&
          (entry.scopeKind == Definition::kInClass || entry.scopeKind == Definition::kQualified) &&
          ScopeOf(target) == word;
@@ -262,13 +262,13 @@ DefinitionIndex::Meaning DefinitionIndex::Resolve(std::uint32_t name, std::strin
   return meaning;
 }
 
-// A name's targets are in the order of their pages.
-bool DefinitionIndex::OnSeveralPages(const Meaning& meaning) const {
+// A name's targets are in the order of their sources.
+bool DefinitionIndex::InSeveralSources(const Meaning& meaning) const {
   const Targets& targets = names_[meaning.name];
   const std::uint32_t first = meaning.all ? targets.first : meaning.targets.front();
   const std::uint32_t last =
       meaning.all ? targets.first + targets.count - 1 : meaning.targets.back();
-  return targets_[first].page != targets_[last].page;
+  return targets_[first].source != targets_[last].source;
 }
 
 template <class Found>
@@ -293,10 +293,10 @@ std::vector<std::uint32_t> DefinitionIndex::TargetsKept(const Meaning& meaning,
 }
 
 DefinitionIndex::Meaning DefinitionIndex::Nearest(Meaning meaning, std::string_view word,
-                                                  const PageSet& nearby) const {
+                                                  const SourceBitSet& nearby) const {
   std::vector<std::uint32_t> kept = TargetsKept(meaning, [&](std::uint32_t t) {
-    return nearby.Has(targets_[t].page) ||
-           (classPages_[t] != kUnlinked && nearby.Has(classPages_[t]));
+    return nearby.Has(targets_[t].source) ||
+           (classSources_[t] != kUnlinked && nearby.Has(classSources_[t]));
   });
   const std::size_t count = meaning.all ? names_[meaning.name].count : meaning.targets.size();
   if (kept.empty() || kept.size() == count) return meaning;
@@ -308,21 +308,21 @@ bool DefinitionIndex::MayBeUnseen(const Meaning& meaning) const {
 }
 
 DefinitionIndex::Meaning DefinitionIndex::SeenFrom(Meaning meaning, std::string_view word,
-                                                   std::size_t page,
-                                                   const PageSet& includers) const {
+                                                   std::size_t source,
+                                                   const SourceBitSet& includers) const {
   const auto seen = [&](std::uint32_t t, bool unmet) {
     switch (seen_[t]) {
       case kSeenAnywhere:
         return true;
       case kSeenOtherwiseUnmet:
       case kSeenBesideOthers:
-        return unmet || includers.Has(targets_[t].page);
+        return unmet || includers.Has(targets_[t].source);
       case kSeenByIncluders:
-        return includers.Has(targets_[t].page);
-      case kSeenOnItsPage:
+        return includers.Has(targets_[t].source);
+      case kSeenInItsSource:
         break;
     }
-    return targets_[t].page == page;
+    return targets_[t].source == source;
   };
   std::vector<std::uint32_t> kept =
       TargetsKept(meaning, [&](std::uint32_t t) { return seen(t, false); });
@@ -354,10 +354,10 @@ DefinitionIndex::Meaning DefinitionIndex::NarrowedTo(Meaning meaning,
         meaning.all ? std::string(word) : meaning.section.substr(0, meaning.section.find('@'));
     std::uint32_t previous = kUnlinked;
     for (const std::uint32_t t : kept) {
-      const std::uint32_t page = targets_[t].page;
-      if (previous == kUnlinked || targets_[previous].page != page) {
+      const std::uint32_t source = targets_[t].source;
+      if (previous == kUnlinked || targets_[previous].source != source) {
         section.append(previous == kUnlinked ? "@" : ",")
-            .append(plan_.files[plan_.pages[page].file].path);
+            .append(tree_.files[tree_.sources[source].file].path);
       }
       previous = t;
     }

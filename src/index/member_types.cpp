@@ -16,8 +16,8 @@ constexpr std::uint64_t kLongestHead = 64;
 // parameters last to the end of the innermost body that ends where they do: the parameters of a
 // member function defined in the class end with the function's body. A member whose type is a
 // parameter of its class's template, declared before the body opens, may be of any class.
-void MemberTypes::Add(const PageScopes& scopes) {
-  using Stretch = PageScopes::Stretch;
+void MemberTypes::Add(const FileScopes& scopes) {
+  using Stretch = FileScopes::Stretch;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> owned;  // a body and a local of it
   OpenClassBodies bodies(scopes);
   for (std::uint32_t l = 0; l < scopes.locals.size(); ++l) {
@@ -70,8 +70,8 @@ std::string_view MemberTypes::TypeOf(std::string_view owner, std::string_view me
                                 [](const Entry& e, std::uint64_t k) { return e.key < k; });
   std::string_view type;
   for (; entry != entries_.end() && entry->key == key; ++entry) {
-    const PageScopes& scopes = *entry->scopes;
-    const PageScopes::Stretch& local = scopes.locals[entry->member];
+    const FileScopes& scopes = *entry->scopes;
+    const FileScopes::Stretch& local = scopes.locals[entry->member];
     if (scopes.NameOf(scopes.classes[entry->owner]) != owner || !scopes.Names(local, member)) {
       continue;
     }

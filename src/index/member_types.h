@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "read/source_scan.h"
+#include "read/file_facts.h"
 
 namespace lexpaint {
 
@@ -18,7 +18,7 @@ namespace lexpaint {
 class MemberTypes {
  public:
   // Adds the data members of the class bodies in `scopes`, which must outlive this.
-  void Add(const PageScopes& scopes);
+  void Add(const FileScopes& scopes);
   // Makes what was added ready to be looked up.
   void Finish();
 
@@ -30,7 +30,7 @@ class MemberTypes {
  private:
   struct Entry {
     std::uint64_t key;  // Key of the class's and the member's names
-    const PageScopes* scopes;
+    const FileScopes* scopes;
     std::uint32_t owner;   // the class's stretch in scopes->classes
     std::uint32_t member;  // the member's in scopes->locals
   };

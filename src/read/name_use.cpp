@@ -153,7 +153,7 @@ std::string_view NameUses::ObjectType(const char* access, std::uint64_t line, bo
   if (object == "this") {
     return arrow && !classes_.empty() ? scopes_.NameOf(*classes_.back()) : std::string_view();
   }
-  const PageScopes::Stretch* declaration = nullptr;
+  const FileScopes::Stretch* declaration = nullptr;
   std::string_view type;
   for (auto local = locals_.rbegin(); local != locals_.rend() && !declaration; ++local) {
     if ((*local)->last() < line || !scopes_.Names(**local, object)) continue;
@@ -183,21 +183,21 @@ std::string_view NameUses::MemberType(std::string_view object) const {
 // declared around the line moved to, and is no class that the page defines there: a template
 // parameter or a block's alias, which may stand for any class.
 bool NameUses::IsDeclaredAround(std::string_view name, std::uint64_t line,
-                                const PageScopes::Stretch* object) const {
+                                const FileScopes::Stretch* object) const {
   if (name.empty()) return false;
-  const auto declares = [&](const PageScopes::Stretch* local) {
+  const auto declares = [&](const FileScopes::Stretch* local) {
     return local != object && local->last() >= line && !local->function &&
            scopes_.Names(*local, name);
   };
   if (std::none_of(locals_.begin(), locals_.end(), declares)) return false;
   return std::none_of(scopes_.classes.begin(), scopes_.classes.end(),
-                      [&](const PageScopes::Stretch& c) { return scopes_.Names(c, name); });
+                      [&](const FileScopes::Stretch& c) { return scopes_.Names(c, name); });
 }
 
 void NameUses::MoveTo(std::uint64_t line) {
   if (line == line_) return;  // most lines hold several names
   line_ = line;
-  const auto ended = [line](const PageScopes::Stretch* s) { return s->last() < line; };
+  const auto ended = [line](const FileScopes::Stretch* s) { return s->last() < line; };
   locals_.erase(std::remove_if(locals_.begin(), locals_.end(), ended), locals_.end());
   for (; nextLocal_ < scopes_.locals.size() && scopes_.locals[nextLocal_].first <= line;
        ++nextLocal_) {

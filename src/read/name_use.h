@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "read/source_scan.h"
+#include "read/file_facts.h"
 
 namespace lexpaint {
 
@@ -56,7 +56,7 @@ class NameUses {
   // `scopes` must outlive the uses.
   // With `members`, the types of the data members of the tree's classes tell the type of an
   // object that is one.
-  explicit NameUses(const PageScopes& scopes, const DataMemberTypes* members = nullptr)
+  explicit NameUses(const FileScopes& scopes, const DataMemberTypes* members = nullptr)
       : scopes_(scopes), members_(members) {}
 
   // `word` views the page's text in place, within its line, which a line feed precedes.
@@ -68,17 +68,17 @@ class NameUses {
   std::string_view ObjectType(const char* access, std::uint64_t line, bool arrow);
   std::string_view ClassEndingOn(std::uint64_t line) const;
   bool IsDeclaredAround(std::string_view name, std::uint64_t line,
-                        const PageScopes::Stretch* object) const;
+                        const FileScopes::Stretch* object) const;
 
   std::string_view MemberType(std::string_view object) const;
 
-  const PageScopes& scopes_;
+  const FileScopes& scopes_;
   const DataMemberTypes* members_;
   std::uint64_t line_ = 0;  // moved to last; lines count from 1
   std::size_t nextLocal_ = 0;
   std::size_t nextClass_ = 0;
-  std::vector<const PageScopes::Stretch*> locals_;   // that may cover the line
-  std::vector<const PageScopes::Stretch*> classes_;  // that cover the line, innermost last
+  std::vector<const FileScopes::Stretch*> locals_;   // that may cover the line
+  std::vector<const FileScopes::Stretch*> classes_;  // that cover the line, innermost last
 };
 
 }  // namespace lexpaint

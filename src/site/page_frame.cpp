@@ -115,17 +115,17 @@ void AppendUses(std::string& out, const SitePlan& plan, const PageHrefs& hrefs,
     return;
   }
   std::size_t files = 0;
-  for (std::size_t u = 0; u < uses.size(); ++u) files += u == 0 || uses[u].page != uses[u - 1].page;
+  for (std::size_t u = 0; u < uses.size(); ++u)
+    files += u == 0 || uses[u].source != uses[u - 1].source;
   out.append("<p>").append(CountOf(uses.size(), "use", "uses")).append(" in ");
   out.append(CountOf(files, "file", "files")).append(".</p>\n<table class=\"Index Uses\">\n");
   for (std::size_t u = 0; u < uses.size();) {
     std::size_t end = u;
-    while (end < uses.size() && uses[end].page == uses[u].page) ++end;
-    const SitePage& shown = plan.pages[uses[u].page];
-    const std::string& href = hrefs[uses[u].page];
+    while (end < uses.size() && uses[end].source == uses[u].source) ++end;
+    const std::string& href = hrefs[uses[u].source];
     out.append("<tbody>\n<tr><th colspan=\"2\" scope=\"rowgroup\"><a href=\"");
     out.append(href).append("\">");
-    AppendEscapedHtml(out, plan.files[shown.file].path);
+    AppendEscapedHtml(out, plan.tree.PathOf(uses[u].source));
     out.append("</a> (").append(std::to_string(end - u)).append(")</th></tr>\n");
     // A row is a link to its line, whose text is the line's number, and the line's text; the
     // rows of a file start alike, and the rest up to the text is put together in place.
@@ -182,7 +182,7 @@ std::string IndexPath(const SiteFolder& folder) {
 
 std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName) {
   const SitePage& shown = plan.pages[page];
-  const std::string& source = plan.files[shown.file].path;
+  const std::string& source = plan.tree.PathOf(page);
   // The code scrolls in a box of its own, which takes focus so that it scrolls by keyboard too.
   return DocumentStart(source, shown.path, "Source") +
          PageTop(Breadcrumb(plan, shown.path, shown.folder, NameOf(source), siteName), source,
@@ -274,7 +274,7 @@ std::string NameListPage(const SitePlan& plan, std::string_view path, const Page
       if (definition.page != pathPage) {
         pathPage = definition.page;
         path.clear();
-        AppendBreakablePath(path, plan.files[plan.pages[pathPage].file].path);
+        AppendBreakablePath(path, plan.tree.PathOf(pathPage));
       }
       const std::string line = std::to_string(definition.line);
       const std::string& href = hrefs[definition.page];
@@ -303,8 +303,7 @@ void AppendUsesSection(std::string& out, const SitePlan& plan, const PageHrefs& 
   for (std::size_t d = 0; d < used.definitions.size(); ++d) {
     const ListedDefinition& definition = used.definitions[d];
     if (d > 0) out.append(", ");
-    AppendLineLink(out, hrefs[definition.page], definition.line,
-                   plan.files[plan.pages[definition.page].file].path);
+    AppendLineLink(out, hrefs[definition.page], definition.line, plan.tree.PathOf(definition.page));
     out.append(" (").append(definition.kind).append(")");
   }
   out.append(".</p>\n");
@@ -331,8 +330,9 @@ std::string IndexPage(const SitePlan& plan, std::size_t folder, const std::vecto
   for (std::size_t p : shownFolder.pages) {
     if (!listed[p]) continue;
     const SitePage& shown = plan.pages[p];
-    const TreeFile& file = plan.files[shown.file];
-    page += IndexRow(path, shown.path, NameOf(file.path), std::to_string(shown.scan.lines),
+    const SourceFile& source = plan.tree.sources[p];
+    const TreeFile& file = plan.tree.files[source.file];
+    page += IndexRow(path, shown.path, NameOf(file.path), std::to_string(source.facts.lines),
                      FormatSize(file.size));
   }
   return page + "</tbody>\n</table>\n</main>\n</body>\n</html>\n";

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "index/use_index.h"
 #include "site/site_plan.h"
 
 namespace lexpaint {
@@ -43,13 +44,6 @@ struct ListedName {
   std::vector<ListedDefinition> definitions;
   std::uint32_t uses = 0;
   std::string usesHref;  // "" if uses are not listed
-};
-
-// A use shown on a page of uses: the page it is on, and its line and its text.
-struct ListedUse {
-  std::size_t page;
-  std::uint64_t line;
-  std::string_view text;
 };
 
 // A name on a page of uses: its definitions, whose texts are not shown, and its uses, by file.

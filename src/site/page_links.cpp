@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/line_text.h"
 #include "base/markup_text.h"
 #include "index/use_index.h"
 #include "read/code_lexer.h"
 #include "site/page_frame.h"
+#include "site/uses_pages.h"
 
 namespace lexpaint {
 namespace {
@@ -13,8 +15,8 @@ namespace {
 // The page `from` of the `pages`, and those that neighbours(page, visit) visits from it, directly
 // or not; breadth first.
 template <class Neighbours>
-PageSet Reached(std::size_t pages, std::size_t from, const Neighbours& neighbours) {
-  PageSet reached(pages);
+SourceBitSet Reached(std::size_t pages, std::size_t from, const Neighbours& neighbours) {
+  SourceBitSet reached(pages);
   std::vector<std::size_t> found{from};
   reached.Add(from);
   for (std::size_t next = 0; next < found.size(); ++next) {
@@ -35,19 +37,20 @@ bool TemplateArgumentsFollow(std::string_view word) {
 
 }  // namespace
 
-PageLinks::PageLinks(const DefinitionIndex& index, const SitePlan& plan, std::size_t page,
+PageLinks::PageLinks(const DefinitionLinks& links, const SitePlan& plan, std::size_t page,
                      std::size_t textWidth, ListedTexts& texts)
-    : index_(index),
+    : links_(links),
+      index_(links.index()),
       plan_(plan),
       page_(page),
-      nameUses_(plan.pages[page].scan.scopes, &index),
+      nameUses_(plan.tree.sources[page].facts.scopes, &index_),
       toRoot_(RelativeHref(plan.pages[page].path, "")),
       texts_(texts),
       textWidth_(textWidth) {
-  const PageDefinitions& definitions = plan.pages[page].scan.definitions;
+  const FileDefinitions& definitions = plan.tree.sources[page].facts.definitions;
   for (std::size_t d = 0; d < definitions.entries.size(); ++d) {
-    const PageDefinitions::Entry& entry = definitions.entries[d];
-    definitions_.push_back({entry.line, definitions.NameOf(entry), index.ListedTarget(page, d)});
+    const FileDefinitions::Entry& entry = definitions.entries[d];
+    definitions_.push_back({entry.line, definitions.NameOf(entry), index_.ListedTarget(page, d)});
     if (entry.kind == Definition::kMacro) {
       macros_.push_back({definitions.NameOf(entry), entry.line});
     } else if (IsClassKind(entry.kind)) {
@@ -229,23 +232,24 @@ const std::string& PageLinks::CachedHref(std::uint32_t name, std::string_view wo
 std::string PageLinks::MeaningHref(DefinitionIndex::Meaning meaning, std::string_view word) {
   const std::size_t count =
       meaning.all ? index_.NameAt(meaning.name).count : meaning.targets.size();
-  if (count > 1 && !meaning.overrides && index_.OnSeveralPages(meaning)) {
+  if (count > 1 && !meaning.overrides && index_.InSeveralSources(meaning)) {
     meaning = index_.Nearest(std::move(meaning), word, IncludeClosure());
   }
   if (meaning.all && count == 1) return LineHref(index_.NameAt(meaning.name).first);
   if (!meaning.all && meaning.targets.size() == 1) return LineHref(meaning.targets[0]);
-  return index_.Href(page_, toRoot_, meaning);
+  return links_.ListHref(toRoot_, meaning);
 }
 
 // As DefinitionIndex::Href for a single target, but with the href of each page that such links
 // lead to worked out once.
 std::string PageLinks::LineHref(std::uint32_t target) {
   const DefinitionIndex::Place place = index_.TargetAt(target);
-  const std::string& page = PageHref(place.page);
+  const std::string& page = PageHref(place.source);
   std::string href;
   href.reserve(page.size() + 12);
   href.append(page).append("#L");
-  AppendNumber(href, plan_.pages[place.page].scan.definitions.entries[place.definition].line);
+  AppendNumber(href,
+               plan_.tree.sources[place.source].facts.definitions.entries[place.definition].line);
   return href;
 }
 
@@ -258,10 +262,10 @@ const std::string& PageLinks::PageHref(std::uint32_t page) {
   return found->second;
 }
 
-const PageSet& PageLinks::IncludeClosure() {
+const SourceBitSet& PageLinks::IncludeClosure() {
   if (!closure_) {
     closure_.emplace(Reached(plan_.pages.size(), page_, [&](std::size_t page, const auto& visit) {
-      for (const std::optional<std::size_t>& included : plan_.pages[page].includePages) {
+      for (const std::optional<std::size_t>& included : plan_.tree.sources[page].includedSources) {
         if (included) visit(*included);
       }
     }));
@@ -269,20 +273,20 @@ const PageSet& PageLinks::IncludeClosure() {
   return *closure_;
 }
 
-const PageSet& PageLinks::IncluderClosure() {
+const SourceBitSet& PageLinks::IncluderClosure() {
   if (!includers_) {
     includers_.emplace(Reached(plan_.pages.size(), page_, [&](std::size_t page, const auto& visit) {
-      for (const std::size_t includer : plan_.pages[page].includedBy) visit(includer);
+      for (const std::size_t includer : plan_.tree.sources[page].includedBy) visit(includer);
     }));
   }
   return *includers_;
 }
 
 std::string_view PageLinks::DefinitionHref(std::string_view word) {
-  if (useIndex_ == nullptr) return "";
+  if (usesPages_ == nullptr) return "";
   const std::uint32_t name = index_.LinkedName(word);
   if (name == DefinitionIndex::kUnlinked) return "";
-  definitionHref_ = useIndex_->Href(toRoot_, name);
+  definitionHref_ = usesPages_->Href(toRoot_, name);
   return definitionHref_;
 }
 

@@ -11,29 +11,31 @@
 
 #include "index/definition_index.h"
 #include "read/name_use.h"
+#include "site/definition_links.h"
 #include "site/listed_texts.h"
 #include "site/site_plan.h"
 
 namespace lexpaint {
 
-class PageUses;
-class UseIndex;
+class SourceUses;
+class UsesPages;
 
-// The links of the names on one page: DefinitionIndex::Href, but a definition links nowhere, not
-// even to the list of its name's definitions. Each name's href is worked out once. For one thread.
+// The links of the names on one page, to what DefinitionIndex::Resolve finds that the page can
+// see, by DefinitionLinks, but a definition links nowhere, not even to the list of its name's
+// definitions. Each name's href is worked out once. For one thread.
 //
 // It also keeps the texts of the page's lines that list pages show, from the definitions it is
 // asked about, whose words view their lines in place (see HighlightOptions::nameHref).
 class PageLinks {
  public:
-  // `index`, `plan` and `texts` must outlive the links.
-  PageLinks(const DefinitionIndex& index, const SitePlan& plan, std::size_t page,
+  // `links`, `plan` and `texts` must outlive the links.
+  PageLinks(const DefinitionLinks& links, const SitePlan& plan, std::size_t page,
             std::size_t textWidth, ListedTexts& texts);
 
   // With uses, a definition links to the uses of its name, and every link to a name is recorded
-  // as a use of it in `uses`, which must outlive the links. `index` is the uses of the site.
-  void ListUses(const UseIndex& index, PageUses& uses) {
-    useIndex_ = &index;
+  // as a use of it in `uses`, which must outlive the links. `pages` are the site's pages of uses.
+  void ListUses(const UsesPages& pages, SourceUses& uses) {
+    usesPages_ = &pages;
     uses_ = &uses;
   }
 
@@ -88,19 +90,20 @@ class PageLinks {
   std::string_view LineOfPageHref(std::uint64_t line);
   // The href of the page `page` from this one.
   const std::string& PageHref(std::uint32_t page);
-  const PageSet& IncludeClosure();
-  const PageSet& IncluderClosure();
+  const SourceBitSet& IncludeClosure();
+  const SourceBitSet& IncluderClosure();
   void KeepText(std::string_view word, std::size_t first);
   // Where the definition `word` links to: the uses of its name, if they are listed.
   std::string_view DefinitionHref(std::string_view word);
 
+  const DefinitionLinks& links_;
   const DefinitionIndex& index_;
   const SitePlan& plan_;
   std::size_t page_;
   // The page and the pages it includes, directly or not; found when first needed.
-  std::optional<PageSet> closure_;
+  std::optional<SourceBitSet> closure_;
   // The page and the pages that include it, directly or not; found when first needed.
-  std::optional<PageSet> includers_;
+  std::optional<SourceBitSet> includers_;
   NameUses nameUses_;
   std::string toRoot_;
   std::vector<Defined> definitions_;  // the page's, by line
@@ -120,8 +123,8 @@ class PageLinks {
   std::uint32_t classScopeHash_ = 0;
   ListedTexts& texts_;
   std::size_t textWidth_;
-  const UseIndex* useIndex_ = nullptr;
-  PageUses* uses_ = nullptr;
+  const UsesPages* usesPages_ = nullptr;
+  SourceUses* uses_ = nullptr;
   std::string definitionHref_;
   std::string localHref_;
 };

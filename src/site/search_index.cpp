@@ -94,9 +94,9 @@ std::string EncodeKey(std::string_view text) {
   return key;
 }
 
-SearchIndex::SearchIndex(const SitePlan& plan, const DefinitionIndex* definitions, unsigned threads)
-    : plan_(plan), definitions_(definitions) {
-  if (definitions == nullptr) return;
+SearchIndex::SearchIndex(const SitePlan& plan, const DefinitionLinks* links, unsigned threads)
+    : plan_(plan), links_(links), definitions_(links ? &links->index() : nullptr) {
+  if (definitions_ == nullptr) return;
   AddNames();
   SortKeys(threads);
   PlanRuns();
@@ -120,9 +120,9 @@ std::uint32_t SearchIndex::ShownTarget(std::uint32_t name) const {
   return list.first;
 }
 
-const PageDefinitions::Entry& SearchIndex::EntryOf(std::uint32_t target) const {
+const FileDefinitions::Entry& SearchIndex::EntryOf(std::uint32_t target) const {
   const DefinitionIndex::Place place = definitions_->TargetAt(target);
-  return plan_.pages[place.page].scan.definitions.entries[place.definition];
+  return plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
 }
 
 void SearchIndex::AddNames() {
@@ -359,9 +359,9 @@ void SearchIndex::ListRunNames() {
 
 // A page's outline stays in one part, and a part holds whole pages up to kPartBytes.
 void SearchIndex::PlanOutlines() {
-  const bool any = std::any_of(plan_.pages.begin(), plan_.pages.end(), [](const SitePage& page) {
-    return !page.scan.definitions.entries.empty();
-  });
+  const bool any = std::any_of(
+      plan_.tree.sources.begin(), plan_.tree.sources.end(),
+      [](const SourceFile& source) { return !source.facts.definitions.entries.empty(); });
   if (!any) return;
   std::size_t bytes = kPartBytes;
   for (std::size_t page = 0; page < plan_.pages.size(); ++page) {
@@ -369,7 +369,7 @@ void SearchIndex::PlanOutlines() {
       outlines_.push_back(page);
       bytes = 0;
     }
-    const PageDefinitions& definitions = plan_.pages[page].scan.definitions;
+    const FileDefinitions& definitions = plan_.tree.sources[page].facts.definitions;
     // A name's quotes and the kind and line that follow it.
     bytes += definitions.names.size() + 12 * definitions.entries.size() + 3;
   }

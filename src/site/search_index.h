@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "index/definition_index.h"
+#include "site/definition_links.h"
 #include "site/site_plan.h"
 
 namespace lexpaint {
@@ -26,9 +27,9 @@ class SearchIndex {
   // How many names a "first/" part holds.
   static constexpr std::size_t kFirstNames = 50;
 
-  // Plans the parts of the site of `plan`, with the names that `definitions` links and the
-  // outlines of the pages, unless it is null. Both must outlive the index.
-  SearchIndex(const SitePlan& plan, const DefinitionIndex* definitions, unsigned threads = 1);
+  // Plans the parts of the site of `plan`, with the names that `links` leads to and the outlines
+  // of the pages, unless it is null. Both must outlive the index.
+  SearchIndex(const SitePlan& plan, const DefinitionLinks* links, unsigned threads = 1);
   // Words each name's entry; a name whose list of definitions no link leads to, whose list page
   // is not written, leads to its first definition. Call it once the pages are written.
   void AddEntries(unsigned threads = 1);
@@ -69,7 +70,7 @@ class SearchIndex {
 
   void AddNames();
   std::uint32_t ShownTarget(std::uint32_t name) const;
-  const PageDefinitions::Entry& EntryOf(std::uint32_t target) const;
+  const FileDefinitions::Entry& EntryOf(std::uint32_t target) const;
   void RankNames(const std::vector<char>& types);
   void SortKeys(unsigned threads);
   void SortFrom(SortableKey* first, SortableKey* last, std::size_t depth) const;
@@ -88,6 +89,7 @@ class SearchIndex {
   std::string OutlineText(std::size_t outline) const;
 
   const SitePlan& plan_;
+  const DefinitionLinks* links_;
   const DefinitionIndex* definitions_;
   // By name, in DefinitionIndex's order: its encoded lowercase (see EncodeKey) and its place in
   // the order of rank, while the parts are planned; the link target its entry shows.

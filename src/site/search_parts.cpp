@@ -125,19 +125,19 @@ std::string_view SearchIndex::EntryText(std::uint32_t name) const {
 // other, such as one defined too often to have a list.
 void SearchIndex::AppendEntry(std::string& text, std::uint32_t n) const {
   const DefinitionIndex::NameList name = definitions_->NameAt(n);
-  const PageDefinitions::Entry& entry = EntryOf(shown_[n]);
+  const FileDefinitions::Entry& entry = EntryOf(shown_[n]);
   text += '[';
   AppendScriptString(text, name.name);
   text += ',';
   AppendNumber(text, entry.kind);
   text += ',';
   if (name.count > 1 && name.count <= DefinitionIndex::kMaxLinkedDefinitions &&
-      definitions_->ListLinked(n)) {
+      links_->ListLinked(n)) {
     text += '"';
-    definitions_->AppendListHref(text, n);
+    links_->AppendListHref(text, n);
     text += "\",";
   } else {
-    AppendNumber(text, definitions_->TargetAt(shown_[n]).page);
+    AppendNumber(text, definitions_->TargetAt(shown_[n]).source);
     text += ',';
     AppendNumber(text, entry.line);
     if (name.count > 1) text += ',';
@@ -178,7 +178,7 @@ std::string SearchIndex::FilesText() const {
   text += "],\"pages\":[";
   for (std::size_t p = 0; p < plan_.pages.size(); ++p) {
     const SitePage& page = plan_.pages[p];
-    const std::string_view name = NameOf(plan_.files[page.file].path);
+    const std::string_view name = NameOf(plan_.tree.PathOf(p));
     const std::string_view pageName = NameOf(page.path);
     if (p > 0) text += ',';
     text += '[';
@@ -250,11 +250,11 @@ std::string SearchIndex::OutlineText(std::size_t outline) const {
   std::string text = PartStart("outline/" + std::to_string(first));
   text.reserve(2 * kPartBytes);
   text += '[';
-  std::vector<const PageDefinitions::Entry*> byLine;
+  std::vector<const FileDefinitions::Entry*> byLine;
   for (std::size_t page = first; page < end; ++page) {
-    const PageDefinitions& definitions = plan_.pages[page].scan.definitions;
+    const FileDefinitions& definitions = plan_.tree.sources[page].facts.definitions;
     byLine.clear();
-    for (const PageDefinitions::Entry& entry : definitions.entries) byLine.push_back(&entry);
+    for (const FileDefinitions::Entry& entry : definitions.entries) byLine.push_back(&entry);
     const auto byLines = [](const auto* a, const auto* b) { return a->line < b->line; };
     if (!std::is_sorted(byLine.begin(), byLine.end(), byLines)) {
       std::stable_sort(byLine.begin(), byLine.end(), byLines);

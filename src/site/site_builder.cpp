@@ -11,18 +11,22 @@
 #include <utility>
 
 #include "base/atomic_file.h"
-#include "base/source_text.h"
+#include "base/line_text.h"
 #include "base/source_tree.h"
 #include "base/worker_pool.h"
 #include "highlight/highlighter.h"
 #include "index/definition_index.h"
+#include "index/source_set.h"
 #include "index/use_index.h"
-#include "read/definition_finder.h"
-#include "read/source_scan.h"
+#include "read/file_facts.h"
+#include "read/source_files.h"
+#include "site/definition_links.h"
 #include "site/page_frame.h"
 #include "site/page_links.h"
 #include "site/search_index.h"
 #include "site/site_plan.h"
+#include "site/tags_file.h"
+#include "site/uses_pages.h"
 
 namespace lexpaint {
 namespace {
@@ -31,10 +35,6 @@ namespace fs = std::filesystem;
 
 // How much of a definition's line the page of its name shows.
 constexpr std::size_t kListedTextWidth = 160;
-
-// The largest file that the scan of a site with definitions reads into memory at once; a larger
-// one is read twice, a run of lines at a time.
-constexpr std::uint64_t kReadOnceSize = 1 << 20;
 
 // A page written a part at a time is let go of once a part is this large.
 constexpr std::size_t kSpillSize = 64 * 1024;
@@ -88,21 +88,23 @@ class SiteRun {
     for (const std::string& folder : listing.unreadableFolders) {
       Report(SiteProblem::kSourceFolderUnreadable, Join(options_.source, folder));
     }
-    plan_ = PlanSite(
+    plan_ = PlanSite(GatherSources(
         std::move(listing.files), options_.includeFolders,
-        [this](const TreeFile& file) { return Scan(file); },
+        [this](const TreeFile& file) { return Read(file); },
         [this](const TreeFile& file) { return Probe(file); },
         [this](std::size_t count, const std::function<void(std::size_t)>& job) {
           ParallelFor(count, options_.threads, job);
-        });
+        }));
     std::uint64_t bytes = 0;
-    for (const SitePage& page : plan_.pages) bytes += plan_.files[page.file].size;
+    for (const SourceFile& source : plan_.tree.sources) bytes += plan_.tree.files[source.file].size;
     Notify([&] { observer_.Planned(plan_.pages.size(), bytes); });
     if (options_.definitions) {
-      index_.emplace(plan_, ChooseNamesFolder(plan_), options_.threads);
+      index_.emplace(plan_.tree, options_.threads);
+      links_.emplace(*index_, plan_, ChooseNamesFolder(plan_));
       listedTexts_.emplace(index_->targetCount(), plan_.pages.size());
       if (options_.uses) {
-        uses_.emplace(*index_, ChooseNamesFolder(plan_, "uses"), plan_.pages.size());
+        uses_.emplace(*index_, plan_.pages.size());
+        usesPages_.emplace(*index_, ChooseNamesFolder(plan_, "uses"));
       }
     }
 
@@ -116,29 +118,29 @@ class SiteRun {
         [&](std::size_t page) {
           written[page] = WritePage(page);
           // A page that was not written makes no links, so no uses either.
-          if (!written[page] && uses_) uses_->OfPage(page) = PageUses();
-          Notify([&] { observer_.PageDone(plan_.files[plan_.pages[page].file].size); });
+          if (!written[page] && uses_) uses_->OfSource(page) = SourceUses();
+          Notify([&] { observer_.PageDone(plan_.tree.files[plan_.tree.sources[page].file].size); });
         },
         [&] {
-          if (index_) WriteTags();
-          search_.emplace(plan_, index_ ? &*index_ : nullptr);
+          if (index_) WriteTagsFile();
+          search_.emplace(plan_, links_ ? &*links_ : nullptr);
         });
     listed_.assign(written.begin(), written.end());
     // The pages of uses and the list pages come first, the larger first; the uses are let go before
     // the search index is made, so that the two never take memory at once. Then the search index
     // and the folders' indexes.
-    const std::vector<DefinitionIndex::ListPage> lists =
-        index_ ? index_->LinkedListPages() : std::vector<DefinitionIndex::ListPage>();
-    if (!lists.empty()) MakeFolder(index_->namesFolder());
-    std::vector<UseIndex::ListPage> usesPages;
+    const std::vector<DefinitionLinks::ListPage> lists =
+        links_ ? links_->LinkedListPages() : std::vector<DefinitionLinks::ListPage>();
+    if (!lists.empty()) MakeFolder(links_->namesFolder());
+    std::vector<UsesPages::ListPage> usesPages;
     if (uses_) {
-      uses_->Collect(plan_);
-      usesPages = uses_->ListPages();
-      MakeFolder(uses_->folder());
+      uses_->Collect(plan_.tree);
+      usesPages = usesPages_->ListPages();
+      MakeFolder(usesPages_->folder());
     }
     // Both kinds of page lie in folders of the root that hold no pages of sources, so the hrefs
     // from either to those pages are the same.
-    if (index_) listHrefs_ = PageHrefsFrom(plan_, index_->namesFolder());
+    if (links_) listHrefs_ = PageHrefsFrom(plan_, links_->namesFolder());
     const std::vector<std::size_t> order = HeaviestFirst(usesPages, lists);
     ParallelFor(order.size(), options_.threads, [&](std::size_t k) {
       const std::size_t job = order[k];
@@ -146,6 +148,7 @@ class SiteRun {
       WriteListPage(lists[job - usesPages.size()]);
     });
     uses_.reset();
+    usesPages_.reset();
     search_->AddEntries(options_.threads);
     MakeSearchFolders();
     const std::size_t firstIndex = search_->partCount();
@@ -182,42 +185,9 @@ class SiteRun {
     return std::ifstream(Join(options_.source, path), std::ios::binary);
   }
 
-  // Scans a file for the plan and, if they are wanted, finds its definitions while it is open:
-  // a file of up to kReadOnceSize bytes is read once, into memory, for both.
-  SourceScan Scan(const TreeFile& file) const {
+  FileFacts Read(const TreeFile& file) const {
     std::ifstream source = OpenSource(file.path);
-    if (!options_.definitions) return ScanSource(source);
-    thread_local SourceText text;
-    if (file.size <= kReadOnceSize && text.Read(source, file.size)) {
-      SourceScan scan = ScanSource(text.lines());
-      NameScopes scopes;
-      AddDefinitions(FindDefinitions(text.lines(), &scopes), scan);
-      scan.scopes = PageScopes(scopes);
-      return scan;
-    }
-    // Too large to hold, or reading it failed: the file is read from its start, twice.
-    source.clear();
-    source.seekg(0);
-    SourceScan scan = ScanSource(source);
-    if (scan.readable) {
-      source.clear();
-      source.seekg(0);
-      NameScopes scopes;
-      AddDefinitions(FindDefinitions(source, &scopes), scan);
-      scan.scopes = PageScopes(scopes);
-    }
-    return scan;
-  }
-
-  // The definitions stay for the whole run, so they take no more memory than they fill.
-  static void AddDefinitions(const std::vector<Definition>& found, SourceScan& scan) {
-    std::size_t names = 0;
-    for (const Definition& definition : found) {
-      names += definition.name.size() + definition.aliased.size();
-    }
-    scan.definitions.entries.reserve(found.size());
-    scan.definitions.names.reserve(names);
-    for (const Definition& definition : found) scan.definitions.Add(definition);
+    return ReadFileFacts(source, file.size, options_.definitions);
   }
 
   bool Probe(const TreeFile& file) const {
@@ -229,18 +199,18 @@ class SiteRun {
 
   // The pages of uses, then the list pages, as jobs in the order of the rows they hold, the most
   // first, so that no thread is left with a large page once the others are done.
-  std::vector<std::size_t> HeaviestFirst(const std::vector<UseIndex::ListPage>& usesPages,
-                                         const std::vector<DefinitionIndex::ListPage>& lists) {
+  std::vector<std::size_t> HeaviestFirst(const std::vector<UsesPages::ListPage>& usesPages,
+                                         const std::vector<DefinitionLinks::ListPage>& lists) {
     std::vector<std::pair<std::uint64_t, std::size_t>> rows;
     rows.reserve(usesPages.size() + lists.size());
-    for (const UseIndex::ListPage& list : usesPages) {
+    for (const UsesPages::ListPage& list : usesPages) {
       std::uint64_t count = 0;
       for (std::uint32_t name = list.first; name < list.end; ++name) {
         count += uses_->CountOf(name) + index_->NameAt(name).count;
       }
       rows.emplace_back(count, rows.size());
     }
-    for (const DefinitionIndex::ListPage& list : lists) {
+    for (const DefinitionLinks::ListPage& list : lists) {
       std::uint64_t count = 0;
       for (const DefinitionIndex::NameList& name : list.names) {
         count += name.only.empty() ? name.count : name.only.size();
@@ -257,7 +227,7 @@ class SiteRun {
 
   // Writes a page that lists the definitions of names defined in more than one place, each with
   // the text of its line.
-  void WriteListPage(const DefinitionIndex::ListPage& list) {
+  void WriteListPage(const DefinitionLinks::ListPage& list) {
     std::vector<ListedName> listed;
     for (const DefinitionIndex::NameList& name : list.names) {
       listed.push_back({name.name, name.section.empty() ? name.name : name.section, {}, 0, ""});
@@ -271,15 +241,16 @@ class SiteRun {
       listed.back().definitions.reserve(targets.size());
       for (const std::uint32_t target : targets) {
         const DefinitionIndex::Place place = index_->TargetAt(target);
-        const PageDefinitions::Entry& definition =
-            plan_.pages[place.page].scan.definitions.entries[place.definition];
-        listed.back().definitions.push_back(
-            {place.page, definition.line, KindName(definition.kind), listedTexts_->TextOf(target)});
+        const FileDefinitions::Entry& definition =
+            plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
+        listed.back().definitions.push_back({place.source, definition.line,
+                                             KindName(definition.kind),
+                                             listedTexts_->TextOf(target)});
       }
       if (uses_) {
         const std::uint32_t number = index_->LinkedName(name.name);
         listed.back().uses = uses_->CountOf(number);
-        listed.back().usesHref = uses_->Href("", number);
+        listed.back().usesHref = usesPages_->Href("", number);
       }
     }
     WriteWhole(Join(options_.target, list.path),
@@ -287,7 +258,7 @@ class SiteRun {
   }
 
   // Writes a page that lists the uses of a run of names, a name at a time.
-  void WriteUsesPage(const UseIndex::ListPage& list) {
+  void WriteUsesPage(const UsesPages::ListPage& list) {
     const std::string path = Join(options_.target, list.path);
     AtomicFile file(path);
     const auto spill = [&file](std::string& part) {
@@ -302,9 +273,9 @@ class SiteRun {
       UsedName used{spelled.name, {}, uses_->UsesOf(name)};
       for (const std::uint32_t target : index_->ListOrder(spelled)) {
         const DefinitionIndex::Place place = index_->TargetAt(target);
-        const PageDefinitions::Entry& definition =
-            plan_.pages[place.page].scan.definitions.entries[place.definition];
-        used.definitions.push_back({place.page, definition.line, KindName(definition.kind), ""});
+        const FileDefinitions::Entry& definition =
+            plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
+        used.definitions.push_back({place.source, definition.line, KindName(definition.kind), ""});
       }
       AppendUsesSection(part, plan_, *listHrefs_, used, spill);
       if (part.size() >= kSpillSize) spill(part);
@@ -318,10 +289,10 @@ class SiteRun {
     fs::create_directories(Join(options_.target, folder), error);
   }
 
-  void WriteTags() {
+  void WriteTagsFile() {
     const std::string path = Join(options_.target, kTagsName);
     AtomicFile tags(path);
-    if (tags.is_open()) index_->WriteTags(tags.stream());
+    if (tags.is_open()) WriteTags(*index_, plan_.tree, tags.stream());
     index_->ReleaseTags();
     if (!tags.Commit()) Report(SiteProblem::kTargetFileUnwritable, path);
   }
@@ -354,7 +325,7 @@ class SiteRun {
 
   bool WritePage(std::size_t page) {
     const SitePage& shown = plan_.pages[page];
-    const std::string sourcePath = Join(options_.source, plan_.files[shown.file].path);
+    const std::string sourcePath = Join(options_.source, plan_.tree.PathOf(page));
     const std::string targetPath = Join(options_.target, shown.path);
     std::ifstream source(sourcePath, std::ios::binary);
     if (!source.is_open()) return Report(SiteProblem::kSourceFileUnreadable, sourcePath);
@@ -364,12 +335,12 @@ class SiteRun {
     HighlightOptions highlight;
     highlight.lineNumbers = true;
     highlight.includeHref = [&](std::string_view name, bool angled) {
-      return IncludeHref(shown, name, angled);
+      return IncludeHref(page, name, angled);
     };
     std::optional<PageLinks> names;
     if (index_) {
-      names.emplace(*index_, plan_, page, kListedTextWidth, *listedTexts_);
-      if (uses_) names->ListUses(*uses_, uses_->OfPage(page));
+      names.emplace(*links_, plan_, page, kListedTextWidth, *listedTexts_);
+      if (uses_) names->ListUses(*usesPages_, uses_->OfSource(page));
       highlight.nameHref = [&names](std::string_view word, std::uint64_t line) {
         return names->Href(word, line);
       };
@@ -381,7 +352,7 @@ class SiteRun {
       KeepUnseenListedTexts(*names, source);
       listedTexts_->Finish(page);
     }
-    if (uses_) uses_->OfPage(page).Finish();
+    if (uses_) uses_->OfSource(page).Finish();
     target.stream() << PageFoot();
     if (!target.Commit()) return Report(SiteProblem::kTargetFileUnwritable, targetPath);
     return true;
@@ -399,13 +370,16 @@ class SiteRun {
 
   // The highlighter asks for the include lines it meets, which the scan has seen too, in order.
   // A file that could not be read has no page to link to.
-  std::string IncludeHref(const SitePage& page, std::string_view name, bool angled) const {
-    const std::vector<IncludedName>& includes = page.scan.includes;
+  std::string IncludeHref(std::size_t page, std::string_view name, bool angled) const {
+    const SourceFile& source = plan_.tree.sources[page];
+    const std::vector<IncludedName>& includes = source.facts.includes;
     for (std::size_t k = 0; k < includes.size(); ++k) {
       if (includes[k].name != name || includes[k].angled != angled) continue;
-      if (!page.includePages[k]) return "";
-      const SitePage& included = plan_.pages[*page.includePages[k]];
-      return included.scan.readable ? RelativeHref(page.path, included.path) : "";
+      const std::optional<std::size_t> included = source.includedSources[k];
+      if (!included) return "";
+      return plan_.tree.sources[*included].facts.readable
+                 ? RelativeHref(plan_.pages[page].path, plan_.pages[*included].path)
+                 : "";
     }
     return "";
   }
@@ -442,7 +416,9 @@ class SiteRun {
   std::vector<bool> listed_;  // the pages that were written, which the indexes list
   std::optional<DefinitionIndex> index_;
   std::optional<ListedTexts> listedTexts_;
+  std::optional<DefinitionLinks> links_;
   std::optional<UseIndex> uses_;
+  std::optional<UsesPages> usesPages_;
   std::optional<SearchIndex> search_;
   std::optional<PageHrefs> listHrefs_;  // the pages' hrefs from the list pages and pages of uses
   std::atomic<bool> failed_{false};

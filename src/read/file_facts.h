@@ -1,5 +1,5 @@
-#ifndef LEXPAINT_READ_SOURCE_SCAN_H_
-#define LEXPAINT_READ_SOURCE_SCAN_H_
+#ifndef LEXPAINT_READ_FILE_FACTS_H_
+#define LEXPAINT_READ_FILE_FACTS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@ struct IncludedName {
 };
 
 // The definitions of a page, held compactly: their names side by side in one string.
-struct PageDefinitions {
+struct FileDefinitions {
   struct Entry {
     std::uint32_t offset;  // of the name in `names`
     std::uint32_t size;
@@ -55,7 +55,7 @@ struct PageDefinitions {
 
 // What else decides the meaning of a page's names: its local names and class stretches (see
 // NameScopes), held compactly, their names side by side in one string.
-struct PageScopes {
+struct FileScopes {
   // 24 bytes, as a tree has millions: a stretch of more than 2^32 lines, which only a file of
   // over 4 GiB could hold, is taken to end there.
   struct Stretch {
@@ -72,8 +72,8 @@ struct PageScopes {
   std::vector<Stretch> locals;   // by first line
   std::vector<Stretch> classes;  // by first line
 
-  PageScopes() = default;
-  explicit PageScopes(const NameScopes& scopes);
+  FileScopes() = default;
+  explicit FileScopes(const NameScopes& scopes);
   std::string_view NameOf(const Stretch& stretch) const {
     return std::string_view(names).substr(stretch.offset, stretch.size);
   }
@@ -103,7 +103,7 @@ struct SplitType {
 // stretches nest or follow each other, outer ones first, so those open form a stack.
 class OpenClassBodies {
  public:
-  explicit OpenClassBodies(const PageScopes& scopes) : scopes_(scopes) {}
+  explicit OpenClassBodies(const FileScopes& scopes) : scopes_(scopes) {}
   // The indexes in scopes.classes of the bodies open on `line`, innermost last; `line` may not be
   // before that of the last call. Bodies of member functions are left out.
   const std::vector<std::uint32_t>& At(std::uint64_t line);
@@ -111,46 +111,33 @@ class OpenClassBodies {
  private:
   void EndBefore(std::uint64_t line);
 
-  const PageScopes& scopes_;
+  const FileScopes& scopes_;
   std::size_t next_ = 0;
   std::vector<std::uint32_t> open_;
 };
 
 // What a site needs to know of a source file before it writes any page.
-struct SourceScan {
+struct FileFacts {
   std::vector<IncludedName> includes;  // in the order of their lines
   std::uint64_t lines = 0;             // as the page numbers them
   bool readable = false;               // false if reading failed before the end
-  PageDefinitions definitions;         // if they were looked for
-  PageScopes scopes;                   // with the definitions
+  FileDefinitions definitions;         // if they were looked for
+  FileScopes scopes;                   // with the definitions
 };
 
-// Reads `source` to its end, a run of lines at a time, so memory follows its longest line.
-SourceScan ScanSource(std::istream& source);
-// Scans a whole file in place: `lines` as SourceText::lines gives them.
-SourceScan ScanSource(std::string_view lines);
+// The includes and the number of lines of `source`, read to its end a run of lines at a time, so
+// that memory follows its longest line; no definitions.
+FileFacts ScanSource(std::istream& source);
+// The same, of a whole file in place: `lines` as SourceText::lines gives them.
+FileFacts ScanSource(std::string_view lines);
 
-// `line`, the text of a line without its line end, as a list of definitions shows it: cut at a
-// NUL, without white space at either end, and at most `width` bytes long, never inside a UTF-8
-// sequence. ShownLine gives it as a part of `line`.
-std::string_view ShownLine(std::string_view line, std::size_t width);
-inline std::string ShownLineText(std::string_view line, std::size_t width) {
-  return std::string(ShownLine(line, width));
-}
-
-// The text of the lines numbered `lines` (from 1, ascending) of `source`, each as ShownLineText
-// shows it; "" for a line past the end.
-std::vector<std::string> ReadLines(std::istream& source, const std::vector<std::uint64_t>& lines,
-                                   std::size_t width);
-
-// How much of a file StartsLikeSource needs.
-inline constexpr std::size_t kSourceProbeSize = 4096;
-
-// True if `head`, the first bytes of a file, looks like C or C++: it holds no NUL, and its first
-// text after white space is a comment or a preprocessor directive (#include, #if, #ifdef, #ifndef,
-// #define or #pragma). Headers without an extension, such as <vector>, start so.
-bool StartsLikeSource(std::string_view head);
+// Everything the tree needs to know of the file `source`, of `size` bytes: its includes and lines
+// and, with `definitions`, its definitions and scopes. A file of up to kReadOnceSize bytes is read
+// once, into memory; a larger one, or one whose reading into memory failed, twice from its start,
+// a run of lines at a time.
+inline constexpr std::uint64_t kReadOnceSize = 1 << 20;
+FileFacts ReadFileFacts(std::istream& source, std::uint64_t size, bool definitions);
 
 }  // namespace lexpaint
 
-#endif  // LEXPAINT_READ_SOURCE_SCAN_H_
+#endif  // LEXPAINT_READ_FILE_FACTS_H_

@@ -31,10 +31,13 @@ TEST(PageFrameTest, RelativeHref) {
 // A site of two files: src/a&b.h, which includes x.h, and x.h.
 SitePlan TwoFileSite() {
   SitePlan plan;
-  plan.files = {{"src/a&b.h", 10}, {"x.h", 2048}};
-  plan.pages = {{0, 1, "src/a&b.h.html", {}, {}}, {1, 0, "x.h.html", {}, {}}};
-  plan.pages[0].scan.lines = 3;
-  plan.pages[1].scan.lines = 70;
+  plan.tree.files = {{"src/a&b.h", 10}, {"x.h", 2048}};
+  plan.tree.sources.resize(2);
+  plan.tree.sources[0].file = 0;
+  plan.tree.sources[0].facts.lines = 3;
+  plan.tree.sources[1].file = 1;
+  plan.tree.sources[1].facts.lines = 70;
+  plan.pages = {{1, "src/a&b.h.html"}, {0, "x.h.html"}};
   plan.folders = {{"", "", 0, {1}, {1}}, {"src", "src", 0, {}, {0}}};
   return plan;
 }

@@ -1,4 +1,4 @@
-#include "read/source_scan.h"
+#include "read/file_facts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/source_text.h"
 #include "highlight/include_directive.h"
 #include "highlight/line_reader.h"
 
@@ -21,7 +22,7 @@ bool MayBeDirective(std::string_view line) {
 }
 
 // Adds what a run of whole lines holds to `scan`.
-void ScanLines(std::string_view lines, SourceScan& scan) {
+void ScanLines(std::string_view lines, FileFacts& scan) {
   const char* p = lines.data();
   const char* const last = p + lines.size();
   while (p < last) {
@@ -37,10 +38,21 @@ void ScanLines(std::string_view lines, SourceScan& scan) {
   }
 }
 
+// The definitions stay for the whole run, so they take no more memory than they fill.
+void AddDefinitions(const std::vector<Definition>& found, FileFacts& facts) {
+  std::size_t names = 0;
+  for (const Definition& definition : found) {
+    names += definition.name.size() + definition.aliased.size();
+  }
+  facts.definitions.entries.reserve(found.size());
+  facts.definitions.names.reserve(names);
+  for (const Definition& definition : found) facts.definitions.Add(definition);
+}
+
 }  // namespace
 
-SourceScan ScanSource(std::istream& source) {
-  SourceScan scan;
+FileFacts ScanSource(std::istream& source) {
+  FileFacts scan;
   LineReader reader(source);
   std::string_view lines;
   while (reader.NextLines(&lines)) ScanLines(lines, scan);
@@ -48,74 +60,38 @@ SourceScan ScanSource(std::istream& source) {
   return scan;
 }
 
-SourceScan ScanSource(std::string_view lines) {
-  SourceScan scan;
+FileFacts ScanSource(std::string_view lines) {
+  FileFacts scan;
   ScanLines(lines, scan);
   scan.readable = true;
   return scan;
 }
 
-std::string_view ShownLine(std::string_view line, std::size_t width) {
-  line = line.substr(0, line.find('\0'));
-  const std::size_t first = line.find_first_not_of(" \t\r\f\v");
-  if (first == std::string_view::npos) return line.substr(line.size());
-  line = line.substr(first);
-  line = line.substr(0, line.find_last_not_of(" \t\r\f\v") + 1);
-  if (line.size() <= width) return line;
-  // A cut inside a UTF-8 sequence would leave half a character: it moves back to its start, at
-  // most three bytes back. Bytes that are no UTF-8 are cut where asked.
-  const auto continues = [&line](std::size_t k) {
-    return (static_cast<unsigned char>(line[k]) & 0xC0) == 0x80;
-  };
-  std::size_t cut = width;
-  for (int back = 0; back < 3 && cut > 0 && continues(cut); ++back) --cut;
-  if (continues(cut)) cut = width;
-  return line.substr(0, cut);
-}
-
-std::vector<std::string> ReadLines(std::istream& source, const std::vector<std::uint64_t>& lines,
-                                   std::size_t width) {
-  std::vector<std::string> texts(lines.size());
-  LineReader reader(source);
-  std::string_view run;
-  std::uint64_t number = 0;
-  std::size_t wanted = 0;
-  while (wanted < lines.size() && reader.NextLines(&run)) {
-    for (const char* p = run.data(); p < run.data() + run.size() && wanted < lines.size();) {
-      const LineEnd end = FindLineEnd(p);
-      const char* const feed = end.feed;
-      if (lines[wanted] == ++number) {
-        const std::string text =
-            ShownLineText(std::string_view(p, static_cast<std::size_t>(end.text - p)), width);
-        for (; wanted < lines.size() && lines[wanted] == number; ++wanted) texts[wanted] = text;
-      }
-      p = feed + 1;
-    }
+FileFacts ReadFileFacts(std::istream& source, std::uint64_t size, bool definitions) {
+  if (!definitions) return ScanSource(source);
+  thread_local SourceText text;
+  if (size <= kReadOnceSize && text.Read(source, size)) {
+    FileFacts facts = ScanSource(text.lines());
+    NameScopes scopes;
+    AddDefinitions(FindDefinitions(text.lines(), &scopes), facts);
+    facts.scopes = FileScopes(scopes);
+    return facts;
   }
-  return texts;
-}
-
-bool StartsLikeSource(std::string_view head) {
-  if (head.find('\0') != std::string_view::npos) return false;
-  const std::size_t first = head.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string_view::npos) return false;
-  head.remove_prefix(first);
-  if (head.substr(0, 2) == "//" || head.substr(0, 2) == "/*") return true;
-  if (head.front() != '#') return false;
-  head.remove_prefix(std::min(head.find_first_not_of(" \t", 1), head.size()));
-  for (std::string_view directive : {"include", "ifndef", "ifdef", "if", "define", "pragma"}) {
-    if (head.substr(0, directive.size()) != directive) continue;
-    const char next = head.size() > directive.size() ? head[directive.size()] : '\n';
-    if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '(' || next == '<' ||
-        next == '"') {
-      return true;
-    }
+  source.clear();
+  source.seekg(0);
+  FileFacts facts = ScanSource(source);
+  if (facts.readable) {
+    source.clear();
+    source.seekg(0);
+    NameScopes scopes;
+    AddDefinitions(FindDefinitions(source, &scopes), facts);
+    facts.scopes = FileScopes(scopes);
   }
-  return false;
+  return facts;
 }
 
 // The scope's name is most often that of the entry before, whose text it then shares.
-void PageDefinitions::Add(const Definition& definition) {
+void FileDefinitions::Add(const Definition& definition) {
   std::uint32_t scopeOffset = static_cast<std::uint32_t>(names.size());
   if (!entries.empty() && ScopeOf(entries.back()) == definition.scope) {
     scopeOffset = entries.back().scopeOffset;
@@ -141,7 +117,7 @@ void PageDefinitions::Add(const Definition& definition) {
   }
 }
 
-PageScopes::PageScopes(const NameScopes& scopes) {
+FileScopes::FileScopes(const NameScopes& scopes) {
   std::size_t size = 0;
   for (const LocalName& local : scopes.locals) size += local.name.size() + local.type.size();
   for (const ClassLines& lines : scopes.classes) size += lines.className.size();

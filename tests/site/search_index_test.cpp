@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions_plan.h"
+#include "definition_facts.h"
 
 namespace lexpaint {
 namespace {
@@ -35,11 +35,12 @@ const Definitions kSmallTree = {
 // The whole of a small site's index: every page, with the names that link, one part of names, one
 // outline part in line order; names with a list that no link leads to show a definition instead.
 TEST(SearchIndexTest, WritesTheWholeIndexOfASmallSite) {
-  const SitePlan plan = PlanOf(kSmallTree);
-  const DefinitionIndex definitions(plan, "names");
+  const SitePlan plan = PlanSite(SourcesOf(kSmallTree));
+  const DefinitionIndex definitions(plan.tree);
+  const DefinitionLinks links(definitions, plan, "names");
   // A page links to twice() and so to its list; SSL_CTX's list is not linked.
-  definitions.Href(0, "", definitions.LinkedName("twice"));
-  SearchIndex search(plan, &definitions);
+  links.Href(0, "", definitions.LinkedName("twice"));
+  SearchIndex search(plan, &links);
   search.AddEntries();
 
   EXPECT_EQ(
@@ -67,7 +68,7 @@ TEST(SearchIndexTest, WritesTheWholeIndexOfASmallSite) {
 
 // A site without definitions has its files and no names.
 TEST(SearchIndexTest, WithoutDefinitionsListsFilesOnly) {
-  const SitePlan plan = PlanOf(kSmallTree);
+  const SitePlan plan = PlanSite(SourcesOf(kSmallTree));
   SearchIndex search(plan, nullptr);
   search.AddEntries();
   EXPECT_EQ(search.partCount(), 2u);
@@ -99,9 +100,10 @@ TEST(SearchIndexTest, AQueryLoadsOnePartOfNames) {
   }
   many.push_back({"value", Definition::kFunction, 5000});
   many.push_back({"Value", Definition::kStruct, 5001});
-  const SitePlan plan = PlanOf(tree);
-  const DefinitionIndex definitions(plan, "names");
-  SearchIndex search(plan, &definitions);
+  const SitePlan plan = PlanSite(SourcesOf(tree));
+  const DefinitionIndex definitions(plan.tree);
+  const DefinitionLinks links(definitions, plan, "names");
+  SearchIndex search(plan, &links);
   search.AddEntries();
 
   for (std::size_t part = 0; part < search.partCount(); ++part) {

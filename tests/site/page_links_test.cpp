@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "definitions_plan.h"
+#include "definition_facts.h"
 #include "index/definition_index.h"
 
 namespace lexpaint {
@@ -19,13 +19,13 @@ const std::string kSourceA =
     "int f(long x) { return 0; }\n";
 
 SitePlan PlanOfTwoHeaders() {
-  return PlanOf({
+  return PlanSite(SourcesOf({
       {"a.h",
        {{"f", Definition::kFunction, 1},
         {"g", Definition::kFunction, 2},
         {"f", Definition::kFunction, 3}}},
       {"b.h", {{"f", Definition::kFunction, 1}}},
-  });
+  }));
 }
 
 // The word at `at` in `text`, as the highlighter passes it: a view into the page's lines.
@@ -39,9 +39,10 @@ TEST(PageLinksTest, KeepsListedTextsSeenAndUnseen) {
   const SitePlan plan = PlanOfTwoHeaders();
   ASSERT_EQ(plan.pages.size(), 2u);
   ASSERT_EQ(plan.pages[0].path, "a.h.html");
-  const DefinitionIndex index(plan, "names");
+  const DefinitionIndex index(plan.tree);
+  const DefinitionLinks names(index, plan, "names");
   ListedTexts texts(index.targetCount(), plan.pages.size());
-  PageLinks links(index, plan, 0, 160, texts);
+  PageLinks links(names, plan, 0, 160, texts);
 
   // Lines are preceded and ended by a line feed, as the highlighter's buffer holds them.
   const std::string text = "\n" + kSourceA;
@@ -63,7 +64,7 @@ TEST(PageLinksTest, KeepsListedTextsSeenAndUnseen) {
   EXPECT_EQ(texts.TextOf(second), "int f(long x) { return 0; }");
   EXPECT_TRUE(texts.Kept(first) && texts.Kept(second));
   EXPECT_FALSE(texts.Kept(other));  // b.h's page has not been written
-  EXPECT_EQ(index.TargetAt(other).page, 1u);
+  EXPECT_EQ(index.TargetAt(other).source, 1u);
   EXPECT_TRUE(links.UnkeptLines().empty());
 }
 
