@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/worker_pool.h"
+#include "index/definition_merge.h"
 #include "read/code_lexer.h"
 #include "read/source_files.h"
 
 namespace lexpaint {
 namespace {
-
-// The first eight bytes of `name`, padded with zeros, as a number that orders as they do.
-std::uint64_t Head(std::string_view name) {
-  std::uint64_t head = 0;
-  for (std::size_t k = 0; k < 8; ++k) {
-    head = head << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
-  }
-  return head;
-}
 
 // The first eight bytes of `word`; a word shorter than that is padded with zeros and its size
 // stands in its last byte, so two such words are the same if their prefixes are. The eighth byte
@@ -53,119 +44,18 @@ bool IsNamedScope(Definition::ScopeKind kind) {
   return kind != Definition::kNoScope && kind != Definition::kInBody;
 }
 
-// A definition as the index sorts them, with its name and line beside it, which the comparisons
-// need; most names differ in their first eight bytes, which compare as one number, and most of the
-// rest, such as macros of one family, in their next eight.
-struct Sortable {
-  std::uint64_t head;
-  std::uint64_t next;  // the Head of the bytes after the first eight
-  std::string_view name;
-  std::uint64_t line;
-  DefinitionIndex::Place place;
-  Definition::Kind kind;
-  bool word;  // only a word, which the highlighter may ask about, can link
-};
-
-// By name, then source, then line, then the order found.
-bool Before(const Sortable& a, const Sortable& b) {
-  if (a.head != b.head) return a.head < b.head;
-  if (a.next != b.next) return a.next < b.next;
-  // Names of the same size up to sixteen bytes are the same if their first sixteen are.
-  if (a.name.size() != b.name.size() || a.name.size() > 16) {
-    const int byName = a.name.compare(b.name);
-    if (byName != 0) return byName < 0;
-  }
-  if (a.place.source != b.place.source) return a.place.source < b.place.source;
-  if (a.line != b.line) return a.line < b.line;
-  // Such as an enum and the typedef that names it on one line: in the order found, so that the
-  // order is the same however the definitions were split for sorting.
-  return a.place.definition < b.place.definition;
-}
-
-// Most names that differ differ in their first sixteen bytes, which are at hand: only longer
-// names are read, from the sources' memory, all over the heap.
-bool SameName(const Sortable& a, const Sortable& b) {
-  return a.head == b.head && a.next == b.next && a.name.size() == b.name.size() &&
-         (a.name.size() <= 16 || a.name == b.name);
-}
-
-// The definitions of the sources [first, end), sorted into `sorted`, which has room for them.
-void SortDefinitions(const SourceSet& tree, std::size_t first, std::size_t end,
-                     std::vector<Sortable>& sorted) {
-  for (std::size_t source = first; source < end; ++source) {
-    const FileDefinitions& definitions = tree.sources[source].facts.definitions;
-    for (std::size_t d = 0; d < definitions.entries.size(); ++d) {
-      const FileDefinitions::Entry& entry = definitions.entries[d];
-      const std::string_view name = definitions.NameOf(entry);
-      sorted.push_back({Head(name),
-                        name.size() > 8 ? Head(name.substr(8)) : 0,
-                        name,
-                        entry.line,
-                        {static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(d)},
-                        entry.kind,
-                        IsWordText(name)});
-    }
-  }
-  std::sort(sorted.begin(), sorted.end(), Before);
-}
-
-// The definitions of `plan` in sorted parts: the sources are split into a run for each thread,
-// of about as many definitions each, whose definitions are sorted side by side. The parts'
-// memory is taken on this thread, whose heap is the one that grows in huge sources.
-std::vector<std::vector<Sortable>> SortedParts(const SourceSet& tree, unsigned threads) {
-  const std::size_t count = std::max(1u, std::min<unsigned>(threads, 8));
-  std::size_t total = 0;
-  for (const SourceFile& source : tree.sources) total += source.facts.definitions.entries.size();
-  // Part p holds the sources from firstSources[p] to firstSources[p + 1].
-  std::vector<std::size_t> firstSources(count + 1, tree.sources.size());
-  firstSources[0] = 0;
-  std::vector<std::vector<Sortable>> parts(count);
-  std::size_t part = 0, seen = 0, partStart = 0;  // definitions before the source, and the part
-  for (std::size_t source = 0; source < tree.sources.size(); ++source) {
-    while (part + 1 < count && seen >= total * (part + 1) / count) {
-      parts[part].reserve(seen - partStart);
-      firstSources[++part] = source;
-      partStart = seen;
-    }
-    seen += tree.sources[source].facts.definitions.entries.size();
-  }
-  parts[part].reserve(seen - partStart);
-  ParallelFor(count, threads, [&](std::size_t p) {
-    SortDefinitions(tree, firstSources[p], firstSources[p + 1], parts[p]);
-  });
-  return parts;
-}
-
-// Hands every definition of the sorted `parts` to `take`, in order, merging them as it goes
-// rather than into a copy.
-template <class Take>
-void MergeParts(const std::vector<std::vector<Sortable>>& parts, const Take& take) {
-  std::vector<std::size_t> next(parts.size());
-  for (;;) {
-    std::size_t from = parts.size();
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-      if (next[part] == parts[part].size()) continue;
-      if (from == parts.size() || Before(parts[part][next[part]], parts[from][next[from]])) {
-        from = part;
-      }
-    }
-    if (from == parts.size()) return;
-    take(parts[from][next[from]++]);
-  }
-}
-
 }  // namespace
 
 DefinitionIndex::DefinitionIndex(const SourceSet& tree, unsigned threads) : tree_(tree) {
-  const std::vector<std::vector<Sortable>> parts = SortedParts(tree, threads);
+  const std::vector<std::vector<SortedDefinition>> parts = SortedParts(tree, threads);
   std::size_t count = 0;
-  for (const std::vector<Sortable>& part : parts) count += part.size();
+  for (const std::vector<SortedDefinition>& part : parts) count += part.size();
   all_.reserve(count);
   targets_.reserve(count);
-  const Sortable* previous = nullptr;
+  const SortedDefinition* previous = nullptr;
   bool linkable = false;  // the current name can be a link target
   bool added = false;     // names_ ends with the current name
-  MergeParts(parts, [&](const Sortable& s) {
+  MergeParts(parts, [&](const SortedDefinition& s) {
     all_.push_back({s.name, s.line, s.place.source, s.kind});
     if (previous == nullptr || !SameName(s, *previous)) {
       linkable = s.word;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "index/definition_merge.h"
 #include "index/member_types.h"
 #include "index/source_set.h"
 #include "read/definition_finder.h"
@@ -46,10 +47,7 @@ class DefinitionIndex : public DataMemberTypes {
   static constexpr std::size_t kMaxLinkedDefinitions = 100;
 
   // A definition: the source of its file, and its index in that source's definitions.
-  struct Place {
-    std::uint32_t source;
-    std::uint32_t definition;
-  };
+  using Place = DefinitionPlace;
 
   // `tree` must outlive the index, and its sources' definitions must stay as they are. Sorts the
   // definitions on `threads` threads.

@@ -11,7 +11,7 @@
 namespace lexpaint {
 
 // The types of the data members that the classes of a tree declare, for the bodies of member
-// functions defined outside their class, on other pages: "MemTable* mem_;" in the body of DBImpl
+// functions defined outside their class, in other sources: "MemTable* mem_;" in the body of DBImpl
 // tells that mem_->NewIterator() in DBImpl::Get calls a member of MemTable.
 // A data member is a local name of a class's body that lasts as long as the body does, whose type
 // is one word (LocalName::type).
