@@ -18,7 +18,7 @@ struct IncludedName {
   bool angled = false;
 };
 
-// The definitions of a page, held compactly: their names side by side in one string.
+// The definitions of a file, held compactly: their names side by side in one string.
 struct FileDefinitions {
   struct Entry {
     std::uint32_t offset;  // of the name in `names`
@@ -53,7 +53,7 @@ struct FileDefinitions {
   }
 };
 
-// What else decides the meaning of a page's names: its local names and class stretches (see
+// What else decides the meaning of a file's names: its local names and class stretches (see
 // NameScopes), held compactly, their names side by side in one string.
 struct FileScopes {
   // 24 bytes, as a tree has millions: a stretch of more than 2^32 lines, which only a file of
@@ -99,7 +99,7 @@ struct SplitType {
   std::string_view name;
 };
 
-// The class bodies of a page that are open on a line, for one pass over its lines in order. Class
+// The class bodies of a file that are open on a line, for one pass over its lines in order. Class
 // stretches nest or follow each other, outer ones first, so those open form a stack.
 class OpenClassBodies {
  public:
@@ -116,10 +116,11 @@ class OpenClassBodies {
   std::vector<std::uint32_t> open_;
 };
 
-// What a site needs to know of a source file before it writes any page.
+// What the reading of one C or C++ file finds in it, knowing nothing of other files: all that the
+// index needs of the file before any page is written. docs/architecture.md describes it.
 struct FileFacts {
   std::vector<IncludedName> includes;  // in the order of their lines
-  std::uint64_t lines = 0;             // as the page numbers them
+  std::uint64_t lines = 0;             // as a page numbers them
   bool readable = false;               // false if reading failed before the end
   FileDefinitions definitions;         // if they were looked for
   FileScopes scopes;                   // with the definitions

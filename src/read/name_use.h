@@ -49,8 +49,9 @@ struct NameUse {
   std::uint64_t declared = 0;
 };
 
-// Tells how each name of a page is used, from the text before it on its line and the page's
-// scopes. For one page, asked about in the order of its lines.
+// Tells how each name of a file is used, from the text before it on its line and the file's
+// scopes: the reference that the index resolves. For one file, asked about in the order of its
+// lines, as the file is read again to write its page.
 class NameUses {
  public:
   // `scopes` must outlive the uses.
@@ -59,7 +60,7 @@ class NameUses {
   explicit NameUses(const FileScopes& scopes, const DataMemberTypes* members = nullptr)
       : scopes_(scopes), members_(members) {}
 
-  // `word` views the page's text in place, within its line, which a line feed precedes.
+  // `word` views the file's text in place, within its line, which a line feed precedes.
   NameUse At(std::string_view word, std::uint64_t line);
 
  private:
