@@ -304,6 +304,32 @@ bool DeclaresOldStyleParameter(const Tokens& s, std::size_t from) {
          ((IsName(last) && !IsOneOf(last, kFunctionTail)) || last.Is(']') || last.Is(')'));
 }
 
+std::string FixtureOfTest(const Tokens& s) {
+  if (s.size() < 6) return std::string();
+  const std::size_t k = s.size() - 6;
+  if (!IsName(s[k]) || !s[k + 1].Is('(') || !IsName(s[k + 2]) || !s[k + 3].Is(',') ||
+      !IsName(s[k + 4]) || !s[k + 5].Is(')') || !OnlyMacrosBefore(s, k)) {
+    return std::string();
+  }
+  const bool fixture =
+      s[k].Is("TEST_F") || s[k].Is("TEST_P") || s[k].Is("TYPED_TEST") || s[k].Is("TYPED_TEST_P");
+  return fixture ? std::string(s[k + 2].text) : std::string();
+}
+
+bool IsStatic(const Tokens& s) {
+  for (std::size_t k = 0; k < s.size() && !s[k].Is('('); ++k) {
+    if (s[k].Is("static")) return true;
+  }
+  return false;
+}
+
+bool IsFriend(const Tokens& s, std::size_t first) {
+  for (std::size_t k = 0; k < first && k < s.size(); ++k) {
+    if (s[k].Is("friend")) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The names of the base classes listed from `first` on, up to the end of a class's head: the

@@ -52,6 +52,17 @@ std::optional<FunctionHead> FindFunction(const Tokens& s, std::string_view class
 std::optional<std::size_t> OldStyleNamesEnd(const Tokens& s, std::size_t first, std::size_t* count);
 bool DeclaresOldStyleParameter(const Tokens& s, std::size_t from);
 
+// The fixture of a test that GoogleTest's TEST_F(Fixture, Name) { ... } and its kin define, when
+// `s` is the head of one before its '{': the body is a member function of a class made from the
+// fixture. "" for any other head. Macros that no ';' ended may come before it.
+std::string FixtureOfTest(const Tokens& s);
+
+// Whether "static" comes before the parameters of the function that `s` declares.
+bool IsStatic(const Tokens& s);
+
+// Whether the decorations before `first` in `s` hold "friend".
+bool IsFriend(const Tokens& s, std::size_t first);
+
 // The class, struct, union or enum whose body a '{' after `s` opens, if `s` is such a head.
 // `first` is the index of the first token after the decorations, as SkipDecorations(s, 0) gives.
 struct TypeHead {

@@ -1,115 +1,69 @@
-// How LocalScopes reads the kept tokens of an item: whether they declare a name, which one, and
-// the name of its type.
+#include "read/local_declarations.h"
+
+#include <algorithm>
 #include <optional>
 #include <string>
 
-#include "read/local_scopes.h"
 #include "read/local_words.h"
 
 namespace lexpaint {
 
 using namespace local_words;
 
-// A label means itself in its block, from where it is named: after "goto" or before its ':'.
-void LocalScopes::DeclareLabel(const Token& token) {
+// A label is named after "goto" or before its ':'.
+void LocalDeclarations::DeclareLabel(std::size_t* pending, const Token& token) {
   const std::size_t at = tokens_.size();
   Keep(token);
-  Declare(at);
+  Declare(pending, at);
   tokens_.Truncate(at);
 }
 
-// Decides whether the kept head of a class's member declaration, or a declarator after a comma,
-// declares a data member, which means itself in the class's body, as a local name does in a
-// function. A class key declares one only at the end of a declaration with no body, as in
-// "struct S s, *p;": never in a class's head, nor in "struct S;".
-void LocalScopes::DecideMember(Group& group, bool atEnd) {
-  if (!group.classBody) return;
-  bool declared = false;
-  if (group.state == ItemState::kDeclarator) {
-    declared = DeclareDeclarator(group.itemStart, tokens_.size());
-  } else if (group.state == ItemState::kHead) {
-    const std::size_t end = tokens_.size();
-    const bool keyed = group.typeKey || group.enumKey;
-    const bool elaborated = keyed && atEnd && !group.namespaceKey && !group.initColon &&
-                            end - group.itemStart >= 3 &&
-                            (ClassesOf(tokens_[end - 2]) & (kTypeKey | kEnumKey)) == 0;
-    if ((!keyed || elaborated) && !group.parens &&
-        IsDeclaration(group.itemStart, end, false, false)) {
-      Declare(DeclaredName(group.itemStart, end), group.itemStart);
-      declared = true;
-    }
-  } else {
-    return;
-  }
-  group.state = declared ? ItemState::kDeclared : ItemState::kOther;
-  tokens_.Truncate(group.itemStart);
-}
-
-// The kept head of a class's member declaration that a '(' follows declares a member function,
-// if it has the shape "type name", as a constructor's "explicit C" has too; never a friend, which
-// is no member. The name lasts to the end of the class's body, before any template parameters that
-// wait for the declaration's end.
-void LocalScopes::DeclareMemberFunction(Group& group) {
+// A constructor's "explicit C" has the shape "type name" too; a friend, which is no member, is
+// never declared. The name lasts to the end of the class's body, before any template parameters
+// that wait for the declaration's end.
+void LocalDeclarations::DeclareMemberFunction(std::size_t* pending, std::size_t first) {
   const std::size_t end = tokens_.size();
-  if (group.state != ItemState::kHead || !IsDeclaration(group.itemStart, end, false, false)) return;
-  const std::size_t at = DeclaredName(group.itemStart, end);
+  if (!IsDeclaration(first, end, false, false)) return;
+  const std::size_t at = DeclaredName(first, end);
   if ((ClassesOf(tokens_[at - 1]) & kOperator) != 0) return;  // "operator bool", a conversion
-  for (std::size_t i = group.itemStart; i < at; ++i) {
+  for (std::size_t i = first; i < at; ++i) {
     if ((ClassesOf(tokens_[i]) & kStatementStart) != 0) return;  // a friend after its template
   }
   const Token name = tokens_[at];
-  open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(group.pending), names_.size());
-  ++group.pending;
+  open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(*pending), names_.size());
+  ++*pending;
   names_.push_back({std::string(name.text), name.line, name.line, std::string(), true});
 }
 
 // The alias of "using X = ...;", or the last word of "typedef ... X;" where it is a name: a
 // pointer to function's name stands in parentheses, whose tokens are not kept.
-void LocalScopes::DeclareAlias(const Group& group) {
-  const std::size_t first = group.itemStart;
+void LocalDeclarations::DeclareAlias(std::size_t* pending, std::size_t first) {
   const std::size_t end = tokens_.size();
   if (end < first + 2) return;
   if (tokens_[first].Is("using")) {
     if (end >= first + 3 && IsNameWord(tokens_[first + 1]) && tokens_[first + 2].Is('=')) {
-      Declare(first + 1);
+      Declare(pending, first + 1);
     }
   } else if (IsNameWord(tokens_[end - 1])) {
-    Declare(end - 1);
+    Declare(pending, end - 1);
   }
 }
 
-// Decides whether the kept head of a statement, or a declarator after a comma, declares a name.
-void LocalScopes::Decide(Group& group) {
-  const std::size_t end = tokens_.size();
-  if (group.state == ItemState::kDeclarator) {
-    DeclareDeclarator(group.itemStart, end);
-    group.state = ItemState::kDeclared;
-  } else if (IsDeclaration(group.itemStart, end, false, false)) {
-    Declare(DeclaredName(group.itemStart, end), group.itemStart);
-    group.state = ItemState::kDeclared;
-  } else {
-    group.state = ItemState::kOther;
-  }
-  tokens_.Truncate(group.itemStart);
-}
-
-// Declares the name of the declarator [from, to) after a comma, such as "*p" or "const q", if it
-// is one; true if it is.
-bool LocalScopes::DeclareDeclarator(std::size_t from, std::size_t to) {
+bool LocalDeclarations::DeclareDeclarator(std::size_t* pending, std::size_t from, std::size_t to) {
   while (from < to && (tokens_[from].Is('*') || tokens_[from].Is('&') ||
                        (ClassesOf(tokens_[from]) & kNoName) != 0)) {
     ++from;
   }
   if (from + 1 != to || !IsNameWord(tokens_[from])) return false;
-  Declare(from);
+  Declare(pending, from);
   return true;
 }
 
 // Whether the tokens [from, to) are a type followed by a name. A parameter's type may not end
 // with an elaborated-type keyword or a cv-qualifier, which the name of a type would follow, but
 // in a template's head "class T" declares T.
-bool LocalScopes::IsDeclaration(std::size_t from, std::size_t to, bool parameter,
-                                bool templateHead) const {
+bool LocalDeclarations::IsDeclaration(std::size_t from, std::size_t to, bool parameter,
+                                      bool templateHead) const {
   while (from < to && (tokens_[from].Is(']') || tokens_[from].Is(')'))) ++from;  // attributes
   while (to > from && tokens_[to - 1].Is(']')) --to;                             // array bounds
   if (to - from < 2 || !IsNameWord(tokens_[to - 1])) return false;
@@ -143,13 +97,15 @@ bool LocalScopes::IsDeclaration(std::size_t from, std::size_t to, bool parameter
 
 // The name of a declaration that IsDeclaration accepted in [from, to): the last token before the
 // ']' of any array bounds.
-std::size_t LocalScopes::DeclaredName(std::size_t from, std::size_t to) const {
+std::size_t LocalDeclarations::DeclaredName(std::size_t from, std::size_t to) const {
   std::size_t name = to - 1;
   while (name > from && tokens_[name].Is(']')) --name;
   return name;
 }
 
-void LocalScopes::ReadParameter(std::size_t from, std::size_t to, bool templateHead) {
+// A default argument after '=' is left out.
+void LocalDeclarations::ReadParameter(std::size_t* pending, std::size_t from, std::size_t to,
+                                      bool templateHead) {
   int angles = 0;
   for (std::size_t i = from; i < to; ++i) {
     const char c = tokens_[i].Punctuation();
@@ -161,31 +117,29 @@ void LocalScopes::ReadParameter(std::size_t from, std::size_t to, bool templateH
     }
   }
   if (IsDeclaration(from, to, true, templateHead)) {
-    Declare(DeclaredName(from, to), templateHead ? kNoType : from);
+    Declare(pending, DeclaredName(from, to), templateHead ? kNoType : from);
   }
 }
 
-bool LocalScopes::IsStructuredBinding(const Group& group) const {
-  if (group.state != ItemState::kHead) return false;
-  for (std::size_t i = group.itemStart; i < tokens_.size(); ++i) {
+bool LocalDeclarations::HoldsAuto(std::size_t from) const {
+  for (std::size_t i = from; i < tokens_.size(); ++i) {
     if ((ClassesOf(tokens_[i]) & kAuto) != 0) return true;
   }
   return false;
 }
 
-void LocalScopes::Declare(std::size_t token, std::size_t typeFrom) {
+void LocalDeclarations::Declare(std::size_t* pending, std::size_t token, std::size_t typeFrom) {
   const Token t = tokens_[token];
-  Group& group = groups_.back();
-  const bool owned = open_.size() == group.pending;
+  const bool owned = open_.size() == *pending;
   open_.push_back(names_.size());
   names_.push_back({std::string(t.text), t.line, t.line,
                     typeFrom == kNoType ? std::string() : TypeName(typeFrom, token)});
-  if (owned) group.pending = open_.size();
+  if (owned) *pending = open_.size();
 }
 
 // The last word outside template arguments that is no keyword, if no keyword such as "auto" or
 // "int" is the type's last word; followed by '*' for a pointer to it.
-std::string LocalScopes::TypeName(std::size_t from, std::size_t to) const {
+std::string LocalDeclarations::TypeName(std::size_t from, std::size_t to) const {
   int angles = 0;
   std::optional<std::size_t> last;
   std::optional<std::size_t> qualifier;  // of `last`
@@ -214,6 +168,17 @@ std::string LocalScopes::TypeName(std::size_t from, std::size_t to) const {
   type.append(tokens_[*last].text);
   if (pointer) type += '*';
   return type;
+}
+
+void LocalDeclarations::EndNames(std::size_t from, std::uint64_t line) {
+  if (from >= open_.size()) return;
+  for (std::size_t k = from; k < open_.size(); ++k) names_[open_[k]].last = line;
+  open_.resize(from);
+}
+
+std::vector<LocalName> LocalDeclarations::Finish(std::uint64_t line) {
+  EndNames(0, line);
+  return std::move(names_);
 }
 
 }  // namespace lexpaint

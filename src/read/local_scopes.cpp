@@ -8,26 +8,6 @@ namespace lexpaint {
 
 using namespace local_words;
 
-LocalScopes::LocalScopes() { groups_.push_back({GroupKind::kDeclarations}); }
-
-bool LocalScopes::StatementLike(const Group& group) const {
-  return group.kind == GroupKind::kBlock ||
-         (group.kind == GroupKind::kParentheses &&
-          (group.control == Control::kCondition || group.control == Control::kFor));
-}
-
-bool LocalScopes::Keeps(const Group& group) const {
-  if (StatementLike(group)) {
-    return group.state == ItemState::kHead || group.state == ItemState::kDeclarator;
-  }
-  if (group.kind == GroupKind::kDeclarations) {
-    return group.classBody &&
-           (group.state == ItemState::kHead || group.state == ItemState::kDeclarator);
-  }
-  return group.kind == GroupKind::kParentheses || group.kind == GroupKind::kTemplateHead ||
-         (group.kind == GroupKind::kBrackets && group.structured);
-}
-
 // The common tokens take the short way through here, the rarer ones calls of their own, so that
 // this stays light.
 void LocalScopes::Feed(const Token& token) {
@@ -69,7 +49,8 @@ void LocalScopes::Feed(const Token& token) {
       Angle(token);
       break;
     default:
-      if ((previousWord_ & kGoto) != 0 && IsNameWord(token)) DeclareLabel(token);
+      if ((previousWord_ & kGoto) != 0 && IsNameWord(token))
+        declared_.DeclareLabel(&groups_.back().pending, token);
       ItemToken(token);
   }
   Remember(token);
@@ -98,7 +79,7 @@ void LocalScopes::OpenGroup(const Token& token) {
   const bool bracketed = c == '[' && group.kind == GroupKind::kBrackets && group.structured;
   if (structured) {
     group.state = ItemState::kDeclared;
-    tokens_.Truncate(group.itemStart);
+    declared_.Truncate(group.itemStart);
   } else if (group.angles == 0) {
     ItemToken(token);  // a terminator of a statement's head
   }
@@ -162,21 +143,9 @@ void LocalScopes::Remember(const Token& token) {
 
 void LocalScopes::Open(GroupKind kind) {
   Group group{kind};
-  group.itemStart = tokens_.size();
-  group.owned = group.pending = open_.size();
+  group.itemStart = declared_.size();
+  group.owned = group.pending = declared_.OpenCount();
   groups_.push_back(group);
-}
-
-void LocalScopes::ResetItem(Group& group) {
-  tokens_.Truncate(group.itemStart);
-  const Group kept = group;
-  group = Group{kept.kind};
-  group.control = kept.control;
-  group.itemStart = kept.itemStart;
-  group.owned = kept.owned;
-  group.pending = kept.pending;
-  group.structured = kept.structured;
-  group.classBody = kept.classBody;
 }
 
 void LocalScopes::OpenBrace() {
@@ -192,10 +161,10 @@ void LocalScopes::OpenBrace() {
     Open(GroupKind::kInitializer);
     return;
   }
-  if (StatementLike(group) && !group.controlStatement && tokens_.size() > group.itemStart) {
+  if (StatementLike(group) && !group.controlStatement && declared_.size() > group.itemStart) {
     Decide(group);  // T x{...}
   }
-  const bool pending = open_.size() > group.pending;
+  const bool pending = declared_.OpenCount() > group.pending;
   // A lambda without parameters has its body right after its captures.
   const bool bodyFollows =
       (pending && (previous_ == ')' || (previousWord_ & kBodyTail) != 0 || group.arrow)) ||
@@ -213,10 +182,7 @@ void LocalScopes::OpenBrace() {
       receives = true;
       if (oldStyleBody) {
         kind = GroupKind::kBlock;
-        for (LocalName& name : oldStyleNames_) {
-          open_.push_back(names_.size());
-          names_.push_back(std::move(name));
-        }
+        for (LocalName& name : oldStyleNames_) declared_.Open(std::move(name));
       } else if (group.equals && !bodyFollows) {
         kind = GroupKind::kInitializer;
       } else if (group.namespaceKey && !(group.linkage && previous_ == ')')) {
@@ -232,7 +198,7 @@ void LocalScopes::OpenBrace() {
       }
       break;
     case GroupKind::kBlock:
-      if (bodyFollows || (group.state == ItemState::kHead && tokens_.size() == group.itemStart)) {
+      if (bodyFollows || (group.state == ItemState::kHead && declared_.size() == group.itemStart)) {
         kind = GroupKind::kBlock;
         receives = true;
       }
@@ -247,7 +213,7 @@ void LocalScopes::OpenBrace() {
   }
   group.arrow = false;
   oldStyleNames_.clear();
-  const std::size_t owned = receives ? group.pending : open_.size();
+  const std::size_t owned = receives ? group.pending : declared_.OpenCount();
   Open(kind);
   groups_.back().owned = owned;
   groups_.back().classBody = classBody && kind == GroupKind::kDeclarations;
@@ -278,22 +244,22 @@ void LocalScopes::Close(const Token& token) {
 void LocalScopes::CloseGroup(const Token& token) {
   Group& group = groups_.back();
   if (IsBrace(group.kind)) {
-    EndNames(group.owned, token.line);
+    declared_.EndNames(group.owned, token.line);
   } else if (group.kind == GroupKind::kParentheses && !StatementLike(group)) {
-    ReadParameter(group.itemStart, tokens_.size(), false);
+    ReadParameter(group.itemStart, declared_.size(), false);
   } else if (group.kind == GroupKind::kTemplateHead) {
-    ReadParameter(group.itemStart, tokens_.size(), true);
+    ReadParameter(group.itemStart, declared_.size(), true);
   } else if (group.kind == GroupKind::kBrackets && group.structured) {
-    if (tokens_.size() == group.itemStart + 1 && IsNameWord(tokens_[group.itemStart])) {
+    if (declared_.size() == group.itemStart + 1 && IsNameWord(declared_[group.itemStart])) {
       Declare(group.itemStart);
     }
   }
-  tokens_.Truncate(group.itemStart);
+  declared_.Truncate(group.itemStart);
   const Group closed = group;
   groups_.pop_back();
   Group& parent = groups_.back();
   if (closed.structured && closed.kind == GroupKind::kBrackets && parent.pending == closed.owned) {
-    parent.pending = open_.size();  // the bindings belong to the statement's scope
+    parent.pending = declared_.OpenCount();  // the bindings belong to the statement's scope
   }
   switch (closed.kind) {
     case GroupKind::kParentheses:
@@ -309,13 +275,13 @@ void LocalScopes::CloseGroup(const Token& token) {
         return;
       }
       parent.parens = true;
-      if (Keeps(parent)) tokens_.PushPunctuation(')');
+      if (Keeps(parent)) declared_.KeepPunctuation(')');
       return;
     case GroupKind::kBrackets:
-      if (Keeps(parent)) tokens_.PushPunctuation(']');
+      if (Keeps(parent)) declared_.KeepPunctuation(']');
       return;
     case GroupKind::kTemplateHead:
-      if (Keeps(parent)) tokens_.PushPunctuation('>');
+      if (Keeps(parent)) declared_.KeepPunctuation('>');
       return;
     case GroupKind::kBlock:
       if (parent.kind == GroupKind::kDeclarations ||
@@ -333,185 +299,8 @@ void LocalScopes::CloseGroup(const Token& token) {
   }
 }
 
-void LocalScopes::Colon(const Token& token) {
-  Group& group = groups_.back();
-  switch (group.kind) {
-    case GroupKind::kDeclarations:
-      if ((previousWord_ & kAccess) != 0) {
-        ResetItem(group);
-      } else {
-        group.initColon = true;
-      }
-      return;
-    case GroupKind::kBlock:
-      if (group.state == ItemState::kHead) {
-        const std::size_t head = tokens_.size() - group.itemStart;
-        if (head <= 1 || (ClassesOf(tokens_[group.itemStart]) & kLabel) != 0) {
-          if (head == 1 && IsNameWord(tokens_[group.itemStart])) Declare(group.itemStart);
-          ResetItem(group);  // a label, or a case
-          return;
-        }
-      }
-      break;
-    default:
-      break;
-  }
-  if (StatementLike(group) && group.angles == 0) {
-    if (group.state == ItemState::kHead || group.state == ItemState::kDeclarator) Decide(group);
-    return;
-  }
-  ItemToken(token);
-}
-
-void LocalScopes::EndItem(const Token& token) {
-  Group& group = groups_.back();
-  group.lambdaNext = false;
-  const bool semicolon = token.Is(';');
-  if (StatementLike(group)) {
-    if (group.state == ItemState::kHead || group.state == ItemState::kDeclarator) Decide(group);
-    if (!semicolon) {
-      if (group.state == ItemState::kDeclared) {
-        group.state = ItemState::kDeclarator;
-        group.itemStart = tokens_.size();
-      }
-      return;
-    }
-    if (group.kind == GroupKind::kBlock) {
-      if (group.state == ItemState::kAlias) DeclareAlias(group);
-      EndNames(group.pending, token.line);
-      ResetItem(group);
-    } else if (group.control == Control::kFor) {
-      group.state = ItemState::kOther;  // the condition and the increment declare nothing
-    } else {
-      ResetItem(group);
-    }
-    return;
-  }
-  switch (group.kind) {
-    case GroupKind::kParentheses:
-    case GroupKind::kTemplateHead:
-      ReadParameter(group.itemStart, tokens_.size(), group.kind == GroupKind::kTemplateHead);
-      tokens_.Truncate(group.itemStart);
-      group.angles = 0;
-      return;
-    case GroupKind::kBrackets:
-      if (group.structured && tokens_.size() == group.itemStart + 1 &&
-          IsNameWord(tokens_[group.itemStart])) {
-        Declare(group.itemStart);
-      }
-      tokens_.Truncate(group.itemStart);
-      return;
-    case GroupKind::kDeclarations:
-      DecideMember(group, true);
-      if (semicolon) {
-        EndNames(group.pending, token.line);
-        ResetItem(group);
-      } else if (group.state == ItemState::kDeclared) {
-        group.state = ItemState::kDeclarator;  // int a, *b;
-      }
-      return;
-    default:
-      if (semicolon) EndNames(group.pending, token.line);
-      return;
-  }
-}
-
-void LocalScopes::ItemToken(const Token& token) {
-  Group& group = groups_.back();
-  if (StatementLike(group)) return StatementToken(group, token);
-  switch (group.kind) {
-    case GroupKind::kDeclarations: {
-      const unsigned classes = IsWord(token) ? classes_ : 0;
-      if ((classes & (kTypeKey | kEnumKey)) != 0) {
-        // What came before belongs to no class head: a macro's call without a ';', most likely.
-        group.parens = group.initColon = group.equals = false;
-      }
-      group.typeKey |= (classes & kTypeKey) != 0;
-      group.enumKey |= (classes & kEnumKey) != 0;
-      group.namespaceKey |= (classes & kNamespace) != 0;
-      if (token.kind == TokenType::kLiteral && (previousWord_ & kExtern) != 0) {
-        group.typeKey = group.namespaceKey = group.linkage = true;  // extern "C"
-      }
-      if (token.Is('=') && (previousWord_ & kOperator) == 0 && previous_ != '=' &&
-          previous_ != '!' && previous_ != '<' && previous_ != '>') {
-        group.equals = true;
-      }
-      if (group.classBody &&
-          (group.state == ItemState::kHead || group.state == ItemState::kDeclarator)) {
-        if (token.Is('(')) {
-          DeclareMemberFunction(group);
-          group.state = ItemState::kOther;
-        } else if (token.Is('=') || token.Is('[')) {
-          DecideMember(group, true);
-        } else {
-          Keep(token);
-        }
-      }
-      return;
-    }
-    case GroupKind::kParentheses:
-    case GroupKind::kTemplateHead:
-      if (token.Is('(') || token.Is('[')) return;
-      return Keep(token);
-    case GroupKind::kBrackets:
-      if (group.structured && !token.Is('[')) Keep(token);
-      return;
-    default:
-      return;
-  }
-}
-
-void LocalScopes::StatementToken(Group& group, const Token& token) {
-  const char c = token.Punctuation();
-  const bool terminator = c == '=' || c == '(' || c == '[';
-  switch (group.state) {
-    case ItemState::kHead:
-      if (tokens_.size() == group.itemStart && group.kind == GroupKind::kBlock) {
-        const unsigned classes = IsWord(token) ? classes_ : 0;
-        if ((classes & (kPrefix | kCondition | kFor | kCatch)) != 0) {
-          group.controlStatement = true;
-          return;
-        }
-        if (c == '[') return;  // an attribute, or a lambda's captures
-        if ((classes & kAlias) != 0) {
-          group.state = ItemState::kAlias;
-          return Keep(token);
-        }
-        if ((classes & kStatementStart) != 0 || (!IsWord(token) && c != ':')) {
-          group.state = ItemState::kOther;
-          return;
-        }
-      }
-      if (terminator && group.angles == 0) return Decide(group);
-      if (c == '(' || c == '[') return;
-      return Keep(token);
-    case ItemState::kDeclarator:
-      if (terminator && group.angles == 0) return Decide(group);
-      if (c == '(' || c == '[') return;
-      return Keep(token);
-    case ItemState::kAlias:
-      if (c != '(' && c != '[') Keep(token);
-      return;
-    default:
-      return;
-  }
-}
-
-// The colon that Feed makes up for a "::" has no text in the lexer's buffer to copy from.
-void LocalScopes::Keep(const Token& token) {
-  if (token.kind == TokenType::kPunctuation) return tokens_.PushPunctuation(token.text[0]);
-  tokens_.push_back(token);
-}
-
-void LocalScopes::EndNames(std::size_t from, std::uint64_t line) {
-  if (from >= open_.size()) return;
-  for (std::size_t k = from; k < open_.size(); ++k) names_[open_[k]].last = line;
-  open_.resize(from);
-}
-
 std::vector<LocalName> LocalScopes::Finish(std::uint64_t lastLine) {
-  EndNames(0, std::max(lastLine, line_));
-  return std::move(names_);
+  return declared_.Finish(std::max(lastLine, line_));
 }
 
 }  // namespace lexpaint
