@@ -46,7 +46,8 @@ bool IsNamedScope(Definition::ScopeKind kind) {
 
 }  // namespace
 
-DefinitionIndex::DefinitionIndex(const SourceSet& tree, unsigned threads) : tree_(tree) {
+DefinitionIndex::DefinitionIndex(const SourceSet& tree, unsigned threads)
+    : tree_(tree), relations_(tree) {
   const std::vector<std::vector<SortedDefinition>> parts = SortedParts(tree, threads);
   std::size_t count = 0;
   for (const std::vector<SortedDefinition>& part : parts) count += part.size();
@@ -107,10 +108,7 @@ DefinitionIndex::DefinitionIndex(const SourceSet& tree, unsigned threads) : tree
   NumberListedTargets();
   MarkMembers();
   MarkClassSources();
-  ReadBases();
   MarkUnseen();
-  for (const SourceFile& source : tree_.sources) memberTypes_.Add(source.facts.scopes);
-  memberTypes_.Finish();
 }
 
 void DefinitionIndex::NumberListedTargets() {
@@ -126,25 +124,6 @@ void DefinitionIndex::NumberListedTargets() {
       listedTargets_[firstDefinitions_[targets_[t].source] + targets_[t].definition] = t;
     }
   }
-}
-
-// Eight bytes at a time, as every identifier of every source is hashed.
-std::uint32_t DefinitionIndex::Hash(std::string_view word) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t hash = word.size() * kMultiplier;
-  const char* p = word.data();
-  std::size_t left = word.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, p, 8);
-    hash = (hash ^ bytes) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  std::uint64_t tail = 0;
-  for (std::size_t k = 0; k < left; ++k)
-    tail |= std::uint64_t{static_cast<unsigned char>(p[k])} << 8 * k;
-  hash = (hash ^ tail) * kMultiplier;
-  return static_cast<std::uint32_t>(hash >> 32);
 }
 
 std::uint32_t DefinitionIndex::LinkedName(std::string_view word, std::uint32_t wordHash) const {
@@ -228,7 +207,8 @@ void DefinitionIndex::MarkUnseen() {
       seen_[t] = kSeenInItsSource;
     } else if (source.includedBy.empty() && HasCompiledExtension(tree_.files[source.file].path)) {
       const bool ownMember = entry.scopeKind == Definition::kInClass &&
-                             entry.kind == Definition::kFunction && !HasBases(ScopeOf(t));
+                             entry.kind == Definition::kFunction &&
+                             !relations_.HasBases(ScopeOf(t));
       if (KeptInItsFile(entry)) {
         seen_[t] = kSeenByIncluders;
       } else if (ownMember) {

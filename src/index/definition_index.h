@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "index/class_relations.h"
 #include "index/definition_merge.h"
-#include "index/member_types.h"
+#include "index/name_hash.h"
 #include "index/source_set.h"
 #include "read/definition_finder.h"
 #include "read/file_facts.h"
@@ -126,7 +127,7 @@ class DefinitionIndex : public DataMemberTypes {
   std::vector<std::uint32_t> ListOrder(const NameList& name) const;
 
   // The hash of a word, by which the index finds names; also that of a scope.
-  static std::uint32_t Hash(std::string_view word);
+  static std::uint32_t Hash(std::string_view word) { return HashName(word); }
 
   // The link targets, numbered in name order.
   std::size_t targetCount() const { return targets_.size(); }
@@ -218,7 +219,6 @@ class DefinitionIndex : public DataMemberTypes {
   std::vector<std::string_view> DerivedFrom(std::string_view name) const;
   // `classes` are the qualifier and its bases, as ClassAndBases gives them.
   bool ReachedThrough(std::uint32_t target, const Classes& classes, Qualifier is) const;
-  void ReadBases();
   // The type that every alias called `name` stands for, as Alias::type, or "" if they differ or
   // one names none.
   std::string_view AliasedType(std::string_view name) const;
@@ -227,9 +227,6 @@ class DefinitionIndex : public DataMemberTypes {
   // tree does not define; `type` itself if they lead nowhere else.
   std::pair<std::string_view, std::string_view> Unaliased(std::string_view type,
                                                           std::string_view qualifier) const;
-  // Whether a class called `name` has bases, through which another file's code may call its
-  // member functions.
-  bool HasBases(std::string_view name) const;
   // Whether `target` is a constructor of the class `word`, defined in it or as word::word.
   bool IsConstructor(std::uint32_t target, std::string_view word) const;
   // The one definition of the name numbered `name` that is no constructor of the class it names,
@@ -290,20 +287,7 @@ class DefinitionIndex : public DataMemberTypes {
   std::vector<std::uint32_t> scopeHashes_;   // by link target: Hash of its scope | 1, or 0
   std::vector<std::uint32_t> namespaces_;    // sorted Hashes of the namespaces' names
   std::vector<std::uint64_t> nestedScopes_;  // sorted NestKeys of the namespaces and enums
-  // Every base of every class, by the Hash of the class's name.
-  struct ClassBase {
-    std::uint32_t hash;
-    std::string_view name;
-    std::string_view base;
-  };
-  // The entries of `sorted`, in the order of their hashes, whose hash is `hash`: [first, second).
-  static std::pair<const ClassBase*, const ClassBase*> WithHash(
-      const std::vector<ClassBase>& sorted, std::uint32_t hash);
-  std::vector<ClassBase> classBases_;
-  std::vector<ClassBase> derivedClasses_;  // the same, by the Hash of the base's name
-  // Every type alias and the type it stands for (in `base`), by the Hash of the alias's name.
-  std::vector<ClassBase> aliases_;
-  MemberTypes memberTypes_;
+  ClassRelations relations_;
 };
 
 }  // namespace lexpaint
