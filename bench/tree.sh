@@ -18,6 +18,8 @@
 #              --no-definitions measures the pages and indexes alone, and bench/definitions.sh what
 #              definitions add)
 #   GLOBAL_RUNS  runs of gtags and htags per tree (default 3; 0 leaves them out)
+#   BASELINE   another lexpaint binary, such as the one before a change: its -j N run is timed
+#              too, interleaved with the others, and its median and the ratio to it are printed
 #   BENCH_DIR  where the sites are written (default /dev/shm/lexpaint-tree-bench when /dev/shm
 #              exists, else /tmp/lexpaint-tree-bench)
 #   BUILD_DIR  where the Release binary is built (default build-bench in the repository)
@@ -43,6 +45,7 @@ BENCH_DIR=${BENCH_DIR:-$(scratch_root)/lexpaint-tree-bench}
 
 LEXPAINT=$(lexpaint_binary "$repo")
 LEXPAINT=$(realpath "$LEXPAINT")
+baseline=${BASELINE:+$(realpath "$BASELINE")}
 
 mkdir -p "$BENCH_DIR"
 work=$(mktemp -d "$BENCH_DIR/run.XXXXXX")
@@ -128,12 +131,12 @@ run_entry() {
   printf '%.3f%s' "$seconds" "$(echo "$others > 0.05 && $others > $seconds / 10" | bc -l | sed 's/1/*/; s/0//')"
 }
 
-# One timed lexpaint run with $2 threads into the new folder $4; adds its seconds to the array
-# named by $1 and its entry to the string named by $1_list.
+# One timed run of lexpaint (or of the binary $5) with $2 threads into the new folder $4; adds its
+# seconds to the array named by $1 and its entry to the string named by $1_list.
 lexpaint_run() {
   local -n times=$1 list=${1}_list
-  local jobs=$2 source=$3 target=$4 seconds rss status cpu others
-  read -r seconds rss status cpu others < <(timed "$LEXPAINT" --tree "${options[@]}" -j "$jobs" "$source" "$target")
+  local jobs=$2 source=$3 target=$4 binary=${5:-$LEXPAINT} seconds rss status cpu others
+  read -r seconds rss status cpu others < <(timed "$binary" --tree "${options[@]}" -j "$jobs" "$source" "$target")
   if ((status != 0)); then
     echo "warning: lexpaint --tree -j $jobs $source exited with $status:" >&2
     tail -n 5 "$work/log.txt" >&2
@@ -145,7 +148,7 @@ lexpaint_run() {
   fi
   times+=("$seconds")
   list+=" $(run_entry "$seconds" "$others") ($(printf %.2f "$cpu") cpu)"
-  ((rss > peak)) && peak=$rss
+  [[ $binary == "$LEXPAINT" ]] && ((rss > peak)) && peak=$rss
   discard "$target"
 }
 
@@ -187,8 +190,8 @@ measure() {
   in_bytes=$(source_bytes "$source" "$reference")
   out_bytes=$(bytes_in "$reference")
 
-  one_times=() all_times=() copy_times=() peak=0
-  one_times_list='' all_times_list='' copy_times_list=''
+  one_times=() all_times=() copy_times=() base_times=() peak=0
+  one_times_list='' all_times_list='' copy_times_list='' base_times_list=''
   for ((n = 0; n < runs; n++)); do
     # Alternate which lexpaint run comes first, so a drift over time weighs on both alike.
     if ((n % 2 == 0)); then
@@ -202,6 +205,7 @@ measure() {
       lexpaint_run one_times 1 "$source" "$work/$tag-$n-j1"
       copy_run "$work/$tag-$n-cp2"
     fi
+    [[ -n $baseline ]] && lexpaint_run base_times "$threads" "$source" "$work/$tag-$n-base" "$baseline"
   done
   discard "$reference"
 
@@ -229,16 +233,22 @@ measure() {
   if [[ -n $global_s ]]; then
     verdict+=", gtags+htags $(printf %.2f "$global_s") s = $(printf %.1f "$(echo "$global_s / $all_s" | bc -l)") times jN (target >= 12)"
   fi
+  if [[ -n $baseline ]]; then
+    local base_s
+    base_s=$(printf '%s\n' "${base_times[@]}" | median)
+    verdict+=", baseline jN $(printf %.3f "$base_s") s, this one $(printf %.2f "$(echo "$all_s / $base_s" | bc -l)") times it"
+  fi
   verdicts+=("$verdict")
   {
     echo "$source, wall seconds of each run in order (and lexpaint's CPU seconds):"
     echo "  j1:$one_times_list"
     echo "  j$threads:$all_times_list"
     echo "  cp:$copy_times_list"
+    [[ -z $baseline ]] || echo "  baseline j$threads:$base_times_list"
   } >>"$work/spread.txt"
 }
 
-echo "lexpaint: $LEXPAINT"
+echo "lexpaint: $LEXPAINT${baseline:+   baseline: $baseline}"
 echo "sites written in: $work ($fs_type)   runs: $runs (cp: $((2 * runs)))   N = nproc = $threads" \
   "  median wall seconds"
 printf '%-18s %6s %7s %7s %7s %7s %7s %8s %7s %6s %6s %8s\n' tree files in_MiB out_MiB j1_s jN_s \
