@@ -35,6 +35,33 @@ bool TemplateArgumentsFollow(std::string_view word) {
   return *p == '<';
 }
 
+// The first byte after `p` that is no blank, and no template argument list if one starts there.
+const char* SkipTemplateArguments(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p != '<') return p;
+  int depth = 0;
+  for (const char* q = p; *q != '\n' && *q != ';' && *q != '{'; ++q) {
+    if (*q == '<') ++depth;
+    if (*q == '>' && --depth == 0) {
+      for (++q; *q == ' ' || *q == '\t';) ++q;
+      return q;
+    }
+  }
+  return p;
+}
+
+// Whether `word`, on a line that defines a name spelled so, may be that name as defined: not a
+// member after '.' or "->", nor a qualifier before "::" (or before "<...>::"). Each definition of
+// the line is the first such word, so that in "size_type size() const { return c.size(); }" only
+// the first size is.
+bool MayBeDefined(std::string_view word) {
+  const char* before = word.data() - 1;
+  while (*before == ' ' || *before == '\t') --before;
+  if (*before == '.' || (*before == '>' && before[-1] == '-')) return false;
+  const char* after = SkipTemplateArguments(word.data() + word.size());
+  return !(after[0] == ':' && after[1] == ':');
+}
+
 }  // namespace
 
 PageLinks::PageLinks(const DefinitionLinks& links, const SitePlan& plan, std::size_t page,
@@ -111,7 +138,9 @@ std::string_view PageLinks::Href(std::string_view word, std::uint64_t line) {
   if (IsWordByte(word.data()[-1])) return "";
   while (next_ < definitions_.size() && definitions_[next_].line < line) ++next_;
   for (std::size_t d = next_; d < definitions_.size() && definitions_[d].line == line; ++d) {
-    if (definitions_[d].name != word) continue;
+    if (definitions_[d].name != word || definitions_[d].met) continue;
+    if (!MayBeDefined(word)) break;
+    definitions_[d].met = true;
     KeepText(word, next_);
     return DefinitionHref(word);
   }

@@ -55,6 +55,7 @@ class PageLinks {
     std::uint64_t line;
     std::string_view name;
     std::uint32_t listed;  // DefinitionIndex::ListedTarget
+    bool met = false;      // a word of its line was taken for it
   };
 
   // The definition's line shows on a list page, and its text is not kept yet.

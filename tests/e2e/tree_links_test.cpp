@@ -113,6 +113,41 @@ TEST_F(TreeTest, DefinitionsLinkUsesAndFillTheTagsFile) {
             "main\tmain.cpp\t2;\"\tkind:function\n");
 }
 
+// On a definition's line, only the defined name leads to its uses: the same spelling after '.' or
+// "->", before "::", or after the defined name links as anywhere else.
+TEST_F(TreeTest, OnlyTheDefinedNameOfItsLineLeadsToItsUses) {
+  box_.Write("src/box.h",
+             "struct Inner { int size() const { return 0; } };\n"
+             "struct Outer {\n"
+             "  Inner in;\n"
+             "  int size() const { return in.size(); }\n"
+             "  Outer(const Outer& other, int) {}\n"
+             "  Outer(int);\n"
+             "};\n"
+             "Outer::Outer(int) {}\n"
+             "typedef struct Pair { int a; } Pair;\n"
+             "template <class T> struct Box { Box(); };\n"
+             "template <class T> Box<T>::Box() {}\n");
+  ASSERT_EQ(Tree({"src", "site"}).status, 0);
+  const std::string box = BodyOf(Page("box.h.html"));
+  const std::string uses = "uses/Box.html#";  // the one page of uses, named after its first name
+  const struct {
+    int line;
+    std::string word;
+    std::vector<std::string> hrefs;
+  } kCases[] = {
+      {4, "size", {uses + "size", "box.h.html#L1"}},
+      {5, "Outer", {uses + "Outer", "box.h.html#L2"}},
+      {8, "Outer", {"box.h.html#L2", uses + "Outer"}},
+      // A struct and the typedef that names it on one line are each their name.
+      {9, "Pair", {uses + "Pair", uses + "Pair"}},
+      {11, "Box", {"box.h.html#L10", uses + "Box"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(NameLinks(box, c.line, c.word), c.hrefs) << c.word << " on line " << c.line;
+  }
+}
+
 // A list page shows a name's types first, each followed by the functions of its file, such as
 // its constructors, then the other functions and the rest.
 TEST_F(TreeTest, ListPagesShowTypesFirst) {

@@ -74,6 +74,20 @@ std::string NameLink(const std::string& body, int line, const std::string& word)
   return "";
 }
 
+std::vector<std::string> NameLinks(const std::string& body, int line, const std::string& word) {
+  std::istringstream lines(body);
+  std::string text;
+  for (int n = 1; n < line && std::getline(lines, text);) ++n;
+  std::vector<std::string> hrefs;
+  if (!std::getline(lines, text)) return hrefs;
+  static const std::regex kName(
+      "(<a href=\"([^\"]*)\">)?<span class=\"Identifier\">([^<]*)</span>");
+  for (std::sregex_iterator m(text.begin(), text.end(), kName), end; m != end; ++m) {
+    if ((*m)[3] == word) hrefs.push_back((*m)[2]);
+  }
+  return hrefs;
+}
+
 // The href of the include link on each line of a body that has one, by line number: the first
 // link of a line whose text is an #include directive.
 std::map<int, std::string> IncludeLinks(const std::string& body) {

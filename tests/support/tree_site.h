@@ -33,6 +33,9 @@ std::string NumberedBody(const std::string& source);
 
 // The href of the link that wraps the identifier `word` on line `line` of `body`, or "".
 std::string NameLink(const std::string& body, int line, const std::string& word);
+// The href of each occurrence of the identifier `word` on line `line` of `body`, in order: "" for
+// one that links nowhere.
+std::vector<std::string> NameLinks(const std::string& body, int line, const std::string& word);
 
 // The href of the include link on each line of a body that has one, by line number: the first
 // link of a line whose text is an #include directive.
