@@ -106,6 +106,7 @@ DefinitionIndex::DefinitionIndex(const SourceSet& tree, unsigned threads)
     classTargets_[n].store(kUnknownClass, std::memory_order_relaxed);
   }
   NumberListedTargets();
+  MarkTagAliases();
   MarkMembers();
   MarkClassSources();
   MarkUnseen();
@@ -174,6 +175,20 @@ std::vector<std::uint32_t> DefinitionIndex::ListOrder(const NameList& name) cons
     if (!taken[r]) take(r);
   }
   return order;
+}
+
+// Only a name with several definitions is told apart, so only listed targets are marked.
+void DefinitionIndex::MarkTagAliases() {
+  tagAliases_.assign(targets_.size(), 0);
+  for (std::size_t source = 0; source < tree_.sources.size(); ++source) {
+    const FileDefinitions& definitions = tree_.sources[source].facts.definitions;
+    for (const FileDefinitions::Base& alias : definitions.aliases) {
+      if (definitions.NameOf(alias) != definitions.NameOf(definitions.entries[alias.entry]))
+        continue;
+      const std::uint32_t t = ListedTarget(source, alias.entry);
+      if (t != kUnlisted) tagAliases_[t] = 1;
+    }
+  }
 }
 
 // Out-of-class definitions are members if their qualifier names a class of the tree.

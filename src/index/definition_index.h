@@ -170,6 +170,10 @@ class DefinitionIndex : public DataMemberTypes {
     return targets.count > 1 && targets.count <= kMaxLinkedDefinitions;
   }
   void NumberListedTargets();
+  void MarkTagAliases();
+  // `meaning` narrowed to one definition where it leads to a tag and the typedef that names it:
+  // the tag if `tag`, else the typedef.
+  Meaning OneEntity(Meaning meaning, bool tag) const;
 
   const FileDefinitions::Entry& EntryAt(Place place) const;
   std::string_view ScopeOf(std::uint32_t target) const;
@@ -268,6 +272,9 @@ class DefinitionIndex : public DataMemberTypes {
   // class's body (kNestedMember), or neither (0).
   enum : char { kMember = 1, kNestedMember = 2 };
   std::vector<char> members_;
+  // By link target: a typedef that names a tag of its own name, as "typedef struct client {...}
+  // client;", which is one entity with that tag.
+  std::vector<char> tagAliases_;
   // By link target: of a member function defined outside its class, the source that defines the
   // class, where one class has its name, as a source sees the function where it sees the class;
   // else kUnlinked.

@@ -259,6 +259,35 @@ DefinitionIndex::Meaning DefinitionIndex::Resolve(std::uint32_t name, std::strin
     }
   }
   if (meaning.all || !meaning.targets.empty()) meaning.name = name;
+  return OneEntity(std::move(meaning), use.kind == NameUse::kPlain && use.tag);
+}
+
+// C names a tag by its word after struct, union or enum, and the typedef of the same name by the
+// word alone. A class's constructors are no other entity.
+DefinitionIndex::Meaning DefinitionIndex::OneEntity(Meaning meaning, bool tag) const {
+  if (meaning.name == kUnlinked) return meaning;
+  const Targets& targets = names_[meaning.name];
+  const std::size_t count = meaning.all ? targets.count : meaning.targets.size();
+  if (count < 2) return meaning;
+  std::uint32_t alias = kUnlinked, firstTag = kUnlinked;
+  std::size_t tags = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t t =
+        meaning.all ? targets.first + static_cast<std::uint32_t>(k) : meaning.targets[k];
+    const Definition::Kind kind = EntryAt(targets_[t]).kind;
+    if (tagAliases_[t] != 0) {
+      if (alias != kUnlinked) return meaning;
+      alias = t;
+    } else if (IsClassKind(kind) || kind == Definition::kEnum) {
+      if (tags++ == 0) firstTag = t;
+    } else if (!IsConstructor(t, targets.name)) {
+      return meaning;
+    }
+  }
+  if (alias == kUnlinked || tags == 0 || (tag && tags > 1)) return meaning;
+  meaning.all = false;
+  meaning.targets.assign(1, tag ? firstTag : alias);
+  meaning.section.clear();
   return meaning;
 }
 

@@ -129,8 +129,11 @@ NameUse NameUses::At(std::string_view word, std::uint64_t line) {
     if (!owner.empty() && owner != word) return {NameUse::kClassMember, owner};
     break;  // a constructor's declaration: the name means the class
   }
-  if (classes_.empty()) return {};
-  return {NameUse::kPlain, scopes_.NameOf(*classes_.back())};
+  NameUse use;
+  if (!classes_.empty()) use.scope = scopes_.NameOf(*classes_.back());
+  const std::string_view key = WordBefore(before + 1);
+  use.tag = key == "struct" || key == "union" || key == "enum" || key == "class";
+  return use;
 }
 
 // The innermost class around the line moved to whose body ends on `line`: the one whose body

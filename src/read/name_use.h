@@ -47,6 +47,9 @@ struct NameUse {
   std::string_view scope;
   // Of kLocal, the line of the name's declaration.
   std::uint64_t declared = 0;
+  // Of kPlain, after struct, union, enum or class: the tag, as C names a class by it, rather
+  // than a typedef of the same name.
+  bool tag = false;
 };
 
 // Tells how each name of a file is used, from the text before it on its line and the file's

@@ -167,6 +167,10 @@ std::optional<std::size_t> DeclaratorNameIn(const Tokens& s, std::size_t i, std:
   return name;
 }
 
+bool IsTagKey(const Token& t) {
+  return t.Is("struct") || t.Is("class") || t.Is("union") || t.Is("enum");
+}
+
 }  // namespace
 
 // The names a typedef declares: the type comes first, then each declarator, whose name is the
@@ -201,7 +205,12 @@ std::string AliasedType(const Tokens& s, std::size_t from, std::size_t to) {
     if (c == '<') ++angles;
     if (c == '>' && angles > 0) --angles;
     if (angles > 0) continue;
-    if (c == '*' || c == '&' || c == '(' || c == '[' || c == '{') return std::string();
+    // The body of a class, union or enum that the alias names by its tag, as in "typedef struct
+    // node { ... } node_t;": the alias stands for that tag.
+    if (c == '{')
+      return last && *last > from && IsTagKey(s[*last - 1]) ? std::string(s[*last].text)
+                                                            : std::string();
+    if (c == '*' || c == '&' || c == '(' || c == '[') return std::string();
     if (c == ':') scoped = true;
     if (!IsName(t)) continue;
     if (IsBuiltInType(t) && !t.Is("struct") && !t.Is("class") && !t.Is("union") && !t.Is("enum") &&

@@ -214,7 +214,7 @@ std::uint32_t PageLinks::KeyOf(std::uint32_t name, const NameUse& use) {
       classScopeHash_ = scope;
     }
   }
-  const std::uint64_t key = (std::uint64_t{name} << 32 | scope) ^ use.kind;
+  const std::uint64_t key = (std::uint64_t{name} << 32 | scope) ^ use.kind ^ (use.tag ? 0x100 : 0);
   return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
@@ -233,7 +233,7 @@ const std::string& PageLinks::CachedHref(std::uint32_t name, std::string_view wo
   for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
     const Worked& worked = hrefs_[slots_[slot] - 1];
     if (worked.key == key && worked.name == name && worked.kind == use.kind &&
-        worked.scope == use.scope) {
+        worked.tag == use.tag && worked.scope == use.scope) {
       return worked.href;
     }
   }
@@ -251,7 +251,7 @@ const std::string& PageLinks::CachedHref(std::uint32_t name, std::string_view wo
   std::string href = meaning.name == DefinitionIndex::kUnlinked
                          ? std::string()
                          : MeaningHref(std::move(meaning), word);
-  hrefs_.push_back({key, name, use.kind, std::string(use.scope), std::move(href)});
+  hrefs_.push_back({key, name, use.kind, use.tag, std::string(use.scope), std::move(href)});
   slots_[slot] = static_cast<std::uint32_t>(hrefs_.size());
   return hrefs_.back().href;
 }

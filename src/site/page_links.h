@@ -67,6 +67,7 @@ class PageLinks {
     std::uint32_t key;  // KeyOf them
     std::uint32_t name;
     NameUse::Kind kind;
+    bool tag;
     std::string scope;
     std::string href;
   };

@@ -148,6 +148,41 @@ TEST_F(TreeTest, OnlyTheDefinedNameOfItsLineLeadsToItsUses) {
   }
 }
 
+// A typedef that names a tag of its own name is one entity with it: the word alone means the
+// typedef, as C reads it, and the word after struct, union or enum the tag, each straight to its
+// line rather than to a list of both.
+TEST_F(TreeTest, ATagAndTheTypedefOfItsNameAreOneEntity) {
+  box_.Write("src/net.h",
+             "typedef struct client {\n"
+             "  int fd;\n"
+             "} client;\n"
+             "struct server { int port; };\n"
+             "typedef struct server server;\n"
+             "typedef enum mode { OFF } mode;\n");
+  box_.Write("src/net.c",
+             "#include \"net.h\"\n"
+             "client *c;\n"
+             "struct client *d;\n"
+             "server s;\n"
+             "struct server t;\n"
+             "enum mode m = OFF;\n"
+             "mode n;\n");
+  ASSERT_EQ(Tree({"src", "site"}).status, 0);
+  const std::string net = BodyOf(Page("net.c.html"));
+  const std::vector<std::tuple<int, std::string, std::string>> links = {
+      {2, "client", "net.h.html#L3"}, {3, "client", "net.h.html#L1"},
+      {4, "server", "net.h.html#L5"}, {5, "server", "net.h.html#L4"},
+      {6, "mode", "net.h.html#L6"},   {7, "mode", "net.h.html#L6"}};
+  for (const auto& [line, word, href] : links) {
+    EXPECT_EQ(NameLink(net, line, word), href) << word << " on line " << line;
+  }
+  // Each stays a definition of its own in the tags file.
+  EXPECT_NE(box_.Read("site/tags")
+                .find("client\tnet.h\t1;\"\tkind:struct\n"
+                      "client\tnet.h\t3;\"\tkind:typedef\n"),
+            std::string::npos);
+}
+
 // A list page shows a name's types first, each followed by the functions of its file, such as
 // its constructors, then the other functions and the rest.
 TEST_F(TreeTest, ListPagesShowTypesFirst) {
