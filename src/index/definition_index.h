@@ -297,6 +297,19 @@ class DefinitionIndex : public DataMemberTypes {
   ClassRelations relations_;
 };
 
+template <class At>
+inline std::uint32_t DefinitionIndex::SoleNonConstructor(std::size_t count, const At& targetAt,
+                                                         std::string_view word) const {
+  std::uint32_t type = kUnlinked;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t t = targetAt(k);
+    if (IsConstructor(t, word)) continue;
+    if (type != kUnlinked) return kUnlinked;
+    type = t;
+  }
+  return type;
+}
+
 }  // namespace lexpaint
 
 #endif  // LEXPAINT_INDEX_DEFINITION_INDEX_H_
