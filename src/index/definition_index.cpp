@@ -206,9 +206,10 @@ void DefinitionIndex::MarkMembers() {
   for (std::size_t source = 0; source < tree_.sources.size(); ++source) MarkNestedMembers(source);
 }
 
-// A type made in a function's body is seen on its source alone. A source file that is compiled
-// rather than included, and that no file of the tree includes, keeps to itself and the files it
-// includes what no other translation unit can name (KeptInItsFile). Its other types, and their
+// A type made in a function's body is seen on its source alone, and so is a definition in a branch
+// that its file tells is not taken. A source file that is compiled rather than included, and that
+// no file of the tree includes, keeps to itself and the files it includes what no other
+// translation unit can name (KeptInItsFile). Its other types, and their
 // members, another file may name only as an opaque type ("struct S;") or reach through a base
 // class, so they are meant there only where nothing else of the name is. No other file can call a
 // member function of its classes that have no bases, except through a missed include: such a
@@ -218,7 +219,7 @@ void DefinitionIndex::MarkUnseen() {
   for (std::uint32_t t = 0; t < targets_.size(); ++t) {
     const FileDefinitions::Entry& entry = EntryAt(targets_[t]);
     const SourceFile& source = tree_.sources[targets_[t].source];
-    if (entry.scopeKind == Definition::kInBody) {
+    if (entry.scopeKind == Definition::kInBody || entry.inactive) {
       seen_[t] = kSeenInItsSource;
     } else if (source.includedBy.empty() && HasCompiledExtension(tree_.files[source.file].path)) {
       const bool ownMember = entry.scopeKind == Definition::kInClass &&

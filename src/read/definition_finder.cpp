@@ -32,7 +32,13 @@ class Finder {
       }
     }
     if (names_ != nullptr) names_->locals = locals_.Finish(line);
-    return scopes_.TakeDefinitions();
+    std::vector<Definition> definitions = scopes_.TakeDefinitions();
+    for (Definition& definition : definitions) {
+      if (definition.conditional != 0) {
+        definition.conditionalEnd = directives_.EndOf(definition.conditional);
+      }
+    }
+    return definitions;
   }
 
  private:
@@ -49,11 +55,17 @@ class Finder {
   // which branch is read.
   void ReadDirective() {
     Directive directive = directives_.Read(lexer_, names_ != nullptr ? &locals_ : nullptr);
-    if (directive.macro) scopes_.Add(std::move(*directive.macro), Definition::kMacro);
-    if (!DirectiveReader::IsConditional(directive.word)) return;
+    if (directive.macro) {
+      Definition& macro = scopes_.Add(*directive.macro, Definition::kMacro);
+      macro.conditional = directives_.ConditionalNumber();
+      macro.branch = directives_.BranchNumber();
+    }
     // A branch that starts or ends inside a declaration may leave some of its words out.
-    conditionalInStatement_ |= !statement_.empty();
-    directives_.Branch(directive, BracketLevel());
+    if (DirectiveReader::IsConditional(directive.word)) {
+      conditionalInStatement_ |= !statement_.empty();
+    }
+    directives_.Follow(directive, BracketLevel());
+    scopes_.SetInactive(directives_.Inactive());
   }
 
   void Feed(const Token& token) {

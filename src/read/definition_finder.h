@@ -40,6 +40,14 @@ struct Definition {
   // Made in an anonymous namespace, or a function declared static outside any class: no other
   // translation unit can name it.
   bool internal = false;
+  // Made in a branch of an #if, #ifdef or #ifndef that the file's own directives tell is not
+  // taken: the compiler never sees it.
+  bool inactive = false;
+  // Of a macro made in a branch of a conditional: the conditional, numbered in the file from 1,
+  // and the branch, from 0; 0 and 0 outside any.
+  std::uint32_t conditional = 0;
+  std::uint32_t branch = 0;
+  std::uint64_t conditionalEnd = 0;  // the line of that conditional's #endif, or 0 if none
 };
 
 // A stretch of lines, [first, last], that belongs to a class: its body, or the body of a member

@@ -35,6 +35,7 @@ Definition& DefinitionScopes::Add(Found name, Definition::Kind kind,
   added.internal =
       kind != Definition::kMacro && std::any_of(scopes_.begin(), scopes_.end(),
                                                 [](const Scope& scope) { return scope.anonymous; });
+  added.inactive = inactive_;
   return added;
 }
 

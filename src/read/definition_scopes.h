@@ -54,6 +54,8 @@ class DefinitionScopes {
   // Records the definition of `name` as a `kind`, made in the innermost scope that has a name, is
   // a class's or is a body, or with `qualifier`, in the scope that it names; returns it.
   Definition& Add(Found name, Definition::Kind kind, std::optional<std::string> qualifier = {});
+  // Whether the definitions recorded from now on are inactive (Definition::inactive).
+  void SetInactive(bool inactive) { inactive_ = inactive; }
   // Hands over the definitions recorded, in the order they were made.
   std::vector<Definition> TakeDefinitions() { return std::move(definitions_); }
 
@@ -62,6 +64,7 @@ class DefinitionScopes {
 
   std::vector<Scope> scopes_;
   std::vector<Definition> definitions_;
+  bool inactive_ = false;
 };
 
 }  // namespace lexpaint

@@ -98,10 +98,14 @@ void FileDefinitions::Add(const Definition& definition) {
   } else {
     names += definition.scope;
   }
-  entries.push_back({static_cast<std::uint32_t>(names.size()),
-                     static_cast<std::uint32_t>(definition.name.size()), definition.line,
-                     definition.kind, definition.scopeKind, definition.internal, scopeOffset,
-                     static_cast<std::uint32_t>(definition.scope.size())});
+  entries.push_back(
+      {static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(definition.name.size()),
+       definition.line, definition.kind, definition.scopeKind, definition.internal,
+       definition.inactive, scopeOffset, static_cast<std::uint32_t>(definition.scope.size())});
+  if (definition.conditional != 0) {
+    macroBranches.push_back({static_cast<std::uint32_t>(entries.size() - 1), definition.conditional,
+                             definition.branch, definition.conditionalEnd});
+  }
   names += definition.name;
   for (const std::string& base : definition.bases) {
     bases.push_back({static_cast<std::uint32_t>(entries.size() - 1),

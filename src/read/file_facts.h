@@ -27,6 +27,7 @@ struct FileDefinitions {
     Definition::Kind kind;
     Definition::ScopeKind scopeKind;
     bool internal;              // as Definition::internal
+    bool inactive;              // as Definition::inactive
     std::uint32_t scopeOffset;  // of the scope's name in `names`
     std::uint32_t scopeSize;
   };
@@ -36,10 +37,18 @@ struct FileDefinitions {
     std::uint32_t offset;
     std::uint32_t size;
   };
+  // A macro made in a branch of a conditional, as Definition::conditional and branch tell.
+  struct MacroBranch {
+    std::uint32_t entry;
+    std::uint32_t conditional;
+    std::uint32_t branch;
+    std::uint64_t end;  // as Definition::conditionalEnd
+  };
   std::string names;
-  std::vector<Entry> entries;  // in the order found
-  std::vector<Base> bases;     // in the order of their classes
-  std::vector<Base> aliases;   // of a type alias entries[entry], the type it stands for
+  std::vector<Entry> entries;              // in the order found
+  std::vector<MacroBranch> macroBranches;  // in the order of their entries
+  std::vector<Base> bases;                 // in the order of their classes
+  std::vector<Base> aliases;               // of a type alias entries[entry], the type it stands for
 
   void Add(const Definition& definition);
   std::string_view NameOf(const Base& base) const {

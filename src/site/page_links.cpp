@@ -75,11 +75,19 @@ PageLinks::PageLinks(const DefinitionLinks& links, const SitePlan& plan, std::si
       texts_(texts),
       textWidth_(textWidth) {
   const FileDefinitions& definitions = plan.tree.sources[page].facts.definitions;
+  std::size_t branch = 0;  // the next of definitions.macroBranches
   for (std::size_t d = 0; d < definitions.entries.size(); ++d) {
     const FileDefinitions::Entry& entry = definitions.entries[d];
     definitions_.push_back({entry.line, definitions.NameOf(entry), index_.ListedTarget(page, d)});
     if (entry.kind == Definition::kMacro) {
-      macros_.push_back({definitions.NameOf(entry), entry.line});
+      macros_.push_back({definitions.NameOf(entry), entry.line, entry.inactive, 0, 0, 0});
+      if (branch < definitions.macroBranches.size() &&
+          definitions.macroBranches[branch].entry == d) {
+        const FileDefinitions::MacroBranch& made = definitions.macroBranches[branch++];
+        macros_.back().conditional = made.conditional;
+        macros_.back().branch = made.branch;
+        macros_.back().end = made.end;
+      }
     } else if (IsClassKind(entry.kind)) {
       classes_.push_back({definitions.NameOf(entry), entry.line});
     }
@@ -157,7 +165,7 @@ std::string_view PageLinks::Href(std::string_view word, std::uint64_t line) {
 std::string_view PageLinks::NameHref(std::uint32_t name, std::string_view word,
                                      std::uint64_t line) {
   if (index_.HasMacro(name)) {
-    if (const std::optional<std::uint64_t> defined = LastBefore(macros_, word, line)) {
+    if (const std::optional<std::uint64_t> defined = MacroInEffect(word, line)) {
       return LineOfPageHref(*defined);
     }
   }
@@ -182,6 +190,27 @@ std::string_view PageLinks::LocalHref(std::string_view word, std::uint64_t decla
     if (d->name == word) return LineOfPageHref(declared);
   }
   return "";
+}
+
+// The last #define of the name before the line, but none in a branch that the page tells is not
+// taken; after a conditional that the page cannot decide, of those made in its branches, the first
+// branch's, as "#if X / #define A 1 / #else / #define A 2 / #endif" leaves A open.
+std::optional<std::uint64_t> PageLinks::MacroInEffect(std::string_view word,
+                                                      std::uint64_t line) const {
+  auto before = std::lower_bound(macros_.begin(), macros_.end(), Macro{word, line, false, 0, 0, 0});
+  const Macro* found = nullptr;
+  while (before != macros_.begin() && std::prev(before)->name == word) {
+    const Macro& macro = *--before;
+    if (macro.inactive) continue;
+    if (found != nullptr &&
+        (macro.conditional == 0 || macro.conditional != found->conditional ||
+         macro.branch >= found->branch || found->end == 0 || line <= found->end)) {
+      break;
+    }
+    found = &macro;
+  }
+  if (found == nullptr) return std::nullopt;
+  return found->line;
 }
 
 std::optional<std::uint64_t> PageLinks::LastBefore(const std::vector<Named>& named,

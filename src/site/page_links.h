@@ -87,6 +87,20 @@ class PageLinks {
     }
   };
   // The line of the last of `named` called `word` defined before `line`, if any.
+  // A macro of the page: the branch of a conditional it is made in, as Definition tells.
+  struct Macro {
+    std::string_view name;
+    std::uint64_t line;
+    bool inactive;
+    std::uint32_t conditional;
+    std::uint32_t branch;
+    std::uint64_t end;  // the line of the conditional's #endif
+    bool operator<(const Macro& other) const {
+      return name != other.name ? name < other.name : line < other.line;
+    }
+  };
+  // The line of the macro called `word` in effect on line `line`, if the page defines one before.
+  std::optional<std::uint64_t> MacroInEffect(std::string_view word, std::uint64_t line) const;
   static std::optional<std::uint64_t> LastBefore(const std::vector<Named>& named,
                                                  std::string_view word, std::uint64_t line);
   std::string_view LineOfPageHref(std::uint64_t line);
@@ -111,7 +125,7 @@ class PageLinks {
   std::vector<Defined> definitions_;  // the page's, by line
   // The page's macros: a name that one of them defines before it is used means that macro, as
   // the preprocessor replaces it.
-  std::vector<Named> macros_;
+  std::vector<Macro> macros_;
   // The page's classes, structs and unions: in the body of a class of the page, its own name
   // means the last class of that name the page defines before it.
   std::vector<Named> classes_;

@@ -183,6 +183,43 @@ TEST_F(TreeTest, ATagAndTheTypedefOfItsNameAreOneEntity) {
             std::string::npos);
 }
 
+// Of an #if that the file's own macros decide, the branch taken is the one whose definitions
+// links lead to; those of a branch not taken are still in the tags file, but no other file's name
+// links to them. Of one the file cannot decide, a macro defined in both branches is the first's.
+TEST_F(TreeTest, LinksLeadToTheBranchTaken) {
+  box_.Write("src/config.h",
+             "#ifndef CONFIG_H\n"
+             "#define CONFIG_H\n"
+             "#define USE_FAST 1\n"
+             "#if USE_FAST && !defined(_WIN32) || USE_FAST > 0\n"
+             "#define MODE 1\n"
+             "int fast_path(void) { return 1; }\n"
+             "#else\n"
+             "#define MODE 2\n"
+             "int slow_path(void) { return 2; }\n"
+             "#endif\n"
+             "#ifdef _WIN32\n"
+             "#define SEP 1\n"
+             "#else\n"
+             "#define SEP 2\n"
+             "#endif\n"
+             "int mode = MODE + SEP;\n"
+             "#endif\n");
+  box_.Write("src/use.c",
+             "#include \"config.h\"\n"
+             "int a = slow_path() + fast_path();\n"
+             "int b = MODE;\n");
+  ASSERT_EQ(Tree({"src", "site"}).status, 0);
+  const std::string config = BodyOf(Page("config.h.html"));
+  EXPECT_EQ(NameLink(config, 16, "MODE"), "config.h.html#L5");
+  EXPECT_EQ(NameLink(config, 16, "SEP"), "config.h.html#L12");
+  const std::string use = BodyOf(Page("use.c.html"));
+  EXPECT_EQ(NameLink(use, 2, "slow_path"), "");
+  EXPECT_EQ(NameLink(use, 2, "fast_path"), "config.h.html#L6");
+  EXPECT_EQ(NameLink(use, 3, "MODE"), "config.h.html#L5");
+  EXPECT_NE(box_.Read("site/tags").find("slow_path\tconfig.h\t9;"), std::string::npos);
+}
+
 // A list page shows a name's types first, each followed by the functions of its file, such as
 // its constructors, then the other functions and the rest.
 TEST_F(TreeTest, ListPagesShowTypesFirst) {
