@@ -26,9 +26,18 @@ std::optional<std::string> NormalizePath(std::string_view path) {
 }
 
 IncludeResolver::IncludeResolver(const std::vector<TreeFile>& files,
-                                 const std::vector<std::string>& includeFolders) {
+                                 const std::vector<std::string>& includeFolders)
+    : files_(files) {
   byPath_.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) byPath_.emplace(files[i].path, i);
+  byName_.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    byPath_.emplace(files[i].path, i);
+    byName_.emplace(NameOf(files[i].path), i);
+    for (std::string_view folder = FolderOf(files[i].path); folders_.insert(folder).second;) {
+      if (folder.empty()) break;
+      folder = FolderOf(folder);
+    }
+  }
   for (const std::string& folder : includeFolders) {
     if (std::optional<std::string> normal = NormalizePath(folder)) {
       includeFolders_.push_back(*std::move(normal));
@@ -48,7 +57,47 @@ std::optional<std::size_t> IncludeResolver::Resolve(std::string_view includer,
   for (const std::string& folder : includeFolders_) {
     if (auto found = Find(folder, name)) return found;
   }
-  return std::nullopt;
+  // A name that climbs out of its folder is the includer's own business.
+  if (name.substr(0, 3) == "../") return std::nullopt;
+  if (auto found = FindAbove(includer, name, angled)) return found;
+  if (angled && name.find('/') == std::string_view::npos) return std::nullopt;
+  return FindBySuffix(name);
+}
+
+std::optional<std::size_t> IncludeResolver::FindAbove(std::string_view includer,
+                                                      std::string_view name, bool angled) const {
+  std::string_view folder = FolderOf(includer);
+  for (;;) {
+    std::string base(folder);
+    if (!base.empty()) base += '/';
+    if (!angled && !folder.empty()) {
+      if (auto found = Find(folder, name)) return found;
+    }
+    for (const char* implied : {"include", "src"}) {
+      const std::string inside = base + implied;
+      if (folders_.count(inside) == 0) continue;
+      if (auto found = Find(inside, name)) return found;
+    }
+    if (folder.empty()) return std::nullopt;
+    folder = FolderOf(folder);
+  }
+}
+
+std::optional<std::size_t> IncludeResolver::FindBySuffix(std::string_view name) const {
+  const std::optional<std::string> normal = NormalizePath(name);
+  if (!normal || normal->empty()) return std::nullopt;
+  const std::string end = "/" + *normal;
+  std::optional<std::size_t> only;
+  const auto [first, last] = byName_.equal_range(NameOf(*normal));
+  for (auto candidate = first; candidate != last; ++candidate) {
+    const std::string& path = files_[candidate->second].path;
+    if (path.size() < end.size() || path.compare(path.size() - end.size(), end.size(), end) != 0) {
+      continue;
+    }
+    if (only) return std::nullopt;  // several files end so: none is the one
+    only = candidate->second;
+  }
+  return only;
 }
 
 std::optional<std::size_t> IncludeResolver::Find(std::string_view folder,
