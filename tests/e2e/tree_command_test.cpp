@@ -461,8 +461,12 @@ TEST_F(TreeTest, ThreadCountsWriteIdenticalSites) {
   // Pages and an index per folder, the folders, the root's index, stylesheet, script and tags
   // file, the folder of list pages with the one of the names P0 to P9, the folder of uses with
   // the one page of every name's uses, and the search index: its folder and those of its parts of
-  // names and outlines, and a part in each besides its two.
-  EXPECT_EQ(one.size(), 6u * (20 + 1) + 6 + 4 + 2 + 2 + 3 + 4);
+  // names and outlines, and a part in each besides its two; then the full-text index, whose folders
+  // and parts follow the text.
+  std::size_t text = 0;
+  for (const auto& [name, content] : one) text += name.rfind("search/text", 0) == 0;
+  EXPECT_EQ(one.size() - text, 6u * (20 + 1) + 6 + 4 + 2 + 2 + 3 + 4);
+  EXPECT_GT(text, 4u);
   EXPECT_EQ(box_.Snapshot("site2"), one);
   EXPECT_EQ(box_.Snapshot("site7"), one);
 }
