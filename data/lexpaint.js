@@ -554,13 +554,17 @@ function startSearch(root) {
   const toggles = {};
   const toggleBar = document.createElement('div');
   toggleBar.className = 'Toggles';
-  for (const [key, label, title] of [['text', 'Text', 'Search the text'], ['case', 'Case', 'Match case'],
-    ['word', 'Word', 'Match whole words'], ['regex', 'Regex', 'A regular expression (or start with /)'],
-    ['context', 'Context', 'Show two lines around each match']]) {
+  // Each is pressed by a click or, in the box, by Alt and its letter; Tab passes them over.
+  const TOGGLE_KEYS = { t: 'text', c: 'case', w: 'word', r: 'regex', x: 'context' };
+  for (const [key, label, title] of [['text', 'Text', 'Search the text (Alt+T)'], ['case', 'Case', 'Match case (Alt+C)'],
+    ['word', 'Word', 'Match whole words (Alt+W)'], ['regex', 'Regex', 'A regular expression, or start with / (Alt+R)'],
+    ['context', 'Context', 'Show two lines around each match (Alt+X)']]) {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = label;
     button.title = title;
+    button.tabIndex = -1;
+    button.setAttribute('aria-keyshortcuts', `Alt+${Object.keys(TOGGLE_KEYS).find((k) => TOGGLE_KEYS[k] === key).toUpperCase()}`);
     button.setAttribute('aria-pressed', 'false');
     button.dataset.toggle = key;
     button.addEventListener('mousedown', (event) => event.preventDefault()); // the box keeps focus
@@ -963,7 +967,11 @@ function startSearch(root) {
 
   document.addEventListener('keydown', (event) => {
     if (event.target === input) {
-      if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      const toggle = hasText && event.altKey && !event.ctrlKey && !event.metaKey ? TOGGLE_KEYS[event.key.toLowerCase()] : null;
+      if (toggle) {
+        event.preventDefault();
+        toggles[toggle].click();
+      } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
         event.preventDefault();
         if (popup.hidden) run();
         else select(selected + (event.key === 'ArrowDown' ? 1 : -1));

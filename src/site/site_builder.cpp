@@ -170,14 +170,7 @@ class SiteRun {
     const std::size_t postings = text_ ? 1 : 0;
     const std::size_t firstIndex = postings + (search_ ? search_->partCount() : 0);
     ParallelFor(firstIndex + plan_.folders.size(), options_.threads, [&](std::size_t job) {
-      if (job < postings) {
-        const auto t0 = std::chrono::steady_clock::now();
-        text_->WritePostings(TextPartWriter());
-        if (std::getenv("LEXPAINT_TIMING"))
-          fprintf(stderr, "postings %.3f s\n",
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        return;
-      }
+      if (job < postings) return text_->WritePostings(TextPartWriter());
       if (job < firstIndex) return WriteSearchPart(job - postings);
       WriteIndex(job - firstIndex);
     });
