@@ -547,9 +547,9 @@ function startSearch(root) {
   // worker, which is cut off if a pattern runs too long.
   const hasText = SEARCH_HOLDS.includes('text');
   const MAX_SHOWN = 200; // results shown at once; "Show more" shows as many again
-  const IN_FLIGHT = 6; // parts of text loaded at once
-  const MAX_TRIGRAMS = 8;
-  const TYPING_PAUSE = 120; // ms without a keystroke before a text search starts
+  const IN_FLIGHT = 8; // parts of text loaded at once
+  const MAX_TRIGRAMS = 12;
+  const TYPING_PAUSE = 100; // ms without a keystroke before a text search starts
   const TIMEOUT = 2500; // ms a part may take in the worker before the pattern is cut off
   const toggles = {};
   const toggleBar = document.createElement('div');
@@ -751,33 +751,52 @@ function startSearch(root) {
       return null;
     }
   };
-  // The matches of a part of text, or 'timeout' where the worker took too long.
-  const matchPart = (spec, entries) => {
+  // The matches of a part of text, or 'timeout' where the worker took too long on it. The worker
+  // is handed one part at a time, so that a part's time runs from when the worker starts on it.
+  const queue = [];
+  let busy = false;
+  const next = () => {
+    if (busy || !queue.length) return;
+    const { spec, entries, resolve } = queue.shift();
     if (worker === undefined) worker = newWorker();
-    if (!worker) return Promise.resolve(matchLines(spec, entries));
+    if (!worker) {
+      resolve(matchLines(spec, entries));
+      next();
+      return;
+    }
+    busy = true;
     const id = ++workerCalls;
-    return new Promise((resolve) => {
-      const timer = setTimeout(() => {
-        waiting.delete(id);
-        worker.terminate();
-        worker = undefined;
-        for (const done of waiting.values()) done([]);
-        waiting.clear();
-        resolve('timeout');
-      }, TIMEOUT);
-      waiting.set(id, (found) => {
-        clearTimeout(timer);
-        resolve(found);
-      });
-      worker.postMessage({ id, spec, entries });
+    const timer = setTimeout(() => {
+      waiting.delete(id);
+      worker.terminate();
+      worker = undefined;
+      busy = false;
+      resolve('timeout');
+      next();
+    }, TIMEOUT);
+    waiting.set(id, (found) => {
+      clearTimeout(timer);
+      busy = false;
+      resolve(found);
+      next();
     });
+    worker.postMessage({ id, spec, entries });
+  };
+  const matchPart = (spec, entries) => new Promise((resolve) => {
+    queue.push({ spec, entries, resolve });
+    next();
+  });
+  const dropQueue = () => {
+    for (const { resolve } of queue.splice(0)) resolve([]);
   };
 
   // The results, by file: a group for each file, an option for each line, with the match marked.
   let textSearch = null; // the search whose results are shown: what "Show more" goes on with
+  const splitLines = new WeakMap(); // an entry's lines, split once
   const contextLines = (entry, line, count) => {
     const [, firstLine, text] = entry;
-    const lines = text.split('\n');
+    if (!splitLines.has(entry)) splitLines.set(entry, text.split('\n'));
+    const lines = splitLines.get(entry);
     const at = line - firstLine;
     return [lines.slice(Math.max(0, at - count), at), lines.slice(at + 1, at + 1 + count)];
   };
@@ -847,6 +866,8 @@ function startSearch(root) {
   };
 
   // Goes on with a search until `search.limit` lines are shown or every candidate is matched.
+  // Parts are loaded IN_FLIGHT at a time and each handed to the worker once loaded; their results
+  // are shown in page order.
   const goOn = async (search) => {
     const live = () => textSearch === search && search.number === latest;
     noteText(search, 'searching');
@@ -859,21 +880,24 @@ function startSearch(root) {
           return;
         }
       }
-      if (search.next >= search.docs.length) break;
-      while (search.loading.length < IN_FLIGHT && search.next + search.loading.length < search.docs.length) {
-        search.loading.push(load(TextDocName(search.docs[search.next + search.loading.length])));
+      while (search.loading.length < IN_FLIGHT && search.queued < search.docs.length) {
+        const doc = search.docs[search.queued++];
+        search.loading.push(load(TextDocName(doc)).then((entries) => {
+          const kept = (entries ?? []).filter(([page]) => !search.filter || search.filter(page));
+          if (!kept.length || !live()) return [kept, []];
+          return matchPart(search.spec, kept).then((found) => [kept, found]);
+        }));
       }
-      const entries = (await search.loading.shift()) ?? [];
+      if (!search.loading.length) break;
+      const [kept, found] = await search.loading.shift();
       search.next++;
       if (!live()) return;
-      const kept = search.filter ? entries.filter(([page]) => search.filter(page)) : entries;
-      const found = kept.length ? await matchPart(search.spec, kept) : [];
-      if (!live()) return;
       if (found === 'timeout') {
+        dropQueue();
         noteText(search, 'timeout');
         return;
       }
-      for (const hit of found) hit.push(kept.find(([page, first, text]) => page === hit[0] && first <= hit[1])); // its entry, for context
+      for (const hit of found) hit.push(kept.find(([page, first]) => page === hit[0] && first <= hit[1])); // its entry, for context
       search.pending.push(...found);
       noteText(search, 'searching');
     }
@@ -889,7 +913,10 @@ function startSearch(root) {
   });
 
   const runText = async (number, value) => {
-    // Typing goes on: only the query typed last loads parts of the index.
+    // Typing goes on: only the query typed last loads the parts of its trigrams and text.
+    loadIndex();
+    load('text/index');
+    dropQueue();
     await new Promise((done) => setTimeout(done, TYPING_PAUSE));
     if (number !== latest) return;
     const query = parseText(value);
@@ -924,7 +951,7 @@ function startSearch(root) {
     begin('');
     list.dataset.state = 'searching';
     textSearch = {
-      number, spec: { source: query.source, flags: query.flags }, pages, docs, filter, next: 0,
+      number, spec: { source: query.source, flags: query.flags }, pages, docs, filter, next: 0, queued: 0,
       loading: [], pending: [], limit: MAX_SHOWN, shown: 0, files: 0, groups: 0, lastPage: -1, group: null,
     };
     await goOn(textSearch);

@@ -24,7 +24,7 @@ namespace lexpaint {
 class TextIndex {
  public:
   static constexpr std::size_t kDocBytes = 32 * 1024;
-  static constexpr std::size_t kPostingBytes = 64 * 1024;
+  static constexpr std::size_t kPostingBytes = 32 * 1024;
 
   // Writes one part: its name (its file is kSearchFolderName/NAME.js) and its whole script.
   using PartWriter = std::function<void(const std::string& name, const std::string& text)>;
