@@ -987,7 +987,7 @@ function startSearch(root) {
         if (number === latest) await runText(number, input.value);
         return;
       }
-      found = { results: results.slice(0, MAX_RESULTS), message: hasText ? 'Press the Text button to search the text' : (results.length ? '' : 'No file or name matches') };
+      found = { results: results.slice(0, MAX_RESULTS), message: hasText ? (results.length ? 'Alt+T or Text searches the text' : 'No file or name matches') : (results.length ? '' : 'No file or name matches') };
     }
     if (number === latest) show(input.value, found.results, found.message);
   };
