@@ -549,7 +549,8 @@ function startSearch(root) {
   const MAX_SHOWN = 200; // results shown at once; "Show more" shows as many again
   const IN_FLIGHT = 8; // parts of text loaded at once
   const MAX_TRIGRAMS = 12;
-  const TYPING_PAUSE = 100; // ms without a keystroke before a text search starts
+  const TYPING_PAUSE = 100;
+  const RENDER_BATCH = 50; // results added to the page at once // ms without a keystroke before a text search starts
   const TIMEOUT = 2500; // ms a part may take in the worker before the pattern is cut off
   const toggles = {};
   const toggleBar = document.createElement('div');
@@ -872,13 +873,18 @@ function startSearch(root) {
     const live = () => textSearch === search && search.number === latest;
     noteText(search, 'searching');
     while (live()) {
-      if (search.pending.length) {
-        const room = search.limit - search.shown;
+      while (search.pending.length && search.shown < search.limit) {
+        // A batch at a time, each in a task of its own, so that none is long.
+        const room = Math.min(search.limit - search.shown, RENDER_BATCH);
         appendText(search, search.pending.splice(0, room));
-        if (search.shown >= search.limit) {
-          noteText(search, search.pending.length || search.next < search.docs.length ? 'more' : 'done');
-          return;
+        if (search.pending.length && search.shown < search.limit) {
+          await new Promise((done) => setTimeout(done, 0));
+          if (!live()) return;
         }
+      }
+      if (search.shown >= search.limit) {
+        noteText(search, search.pending.length || search.next < search.docs.length ? 'more' : 'done');
+        return;
       }
       while (search.loading.length < IN_FLIGHT && search.queued < search.docs.length) {
         const doc = search.docs[search.queued++];
@@ -983,7 +989,8 @@ function startSearch(root) {
       const entries = part ? prepare(part, await load(part), names) : [];
       const results = [...findFiles(query, pages), ...findNames(query, entries, names, pages)];
       results.sort((a, b) => a.match - b.match || a.group - b.group);
-      if (!results.length && hasText) {
+      // Where no file or name matches, the text, if the query is long enough to narrow it.
+      if (!results.length && hasText && text.length >= 3) {
         if (number === latest) await runText(number, input.value);
         return;
       }
