@@ -23,7 +23,7 @@ namespace lexpaint {
 // packed, are kept until the postings are written, a first byte of trigrams at a time.
 class TextIndex {
  public:
-  static constexpr std::size_t kDocBytes = 32 * 1024;
+  static constexpr std::size_t kDocBytes = 16 * 1024;
   static constexpr std::size_t kPostingBytes = 32 * 1024;
 
   // Writes one part: its name (its file is kSearchFolderName/NAME.js) and its whole script.

@@ -20,7 +20,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { axeViolations, runBrowserTest, runLexpaint, writeTree } from './common.mjs';
 
-// Files larger than a doc (32 KB), each its own docs, so that a query's parts can be told apart.
+// Files larger than a doc (16 KB), each its own docs, so that a query's parts can be told apart.
 const filler = (name) => Array.from({ length: 1400 }, (_, i) => `int ${name}_filler_${i} = ${i};`).join('\n') + '\n';
 const TREE = {
   'src/net.c': 'int connect(void);\n/* connection refused */\nreturn ECONNREFUSED;\n' + filler('net'),
