@@ -471,5 +471,28 @@ TEST_F(TreeTest, ThreadCountsWriteIdenticalSites) {
   EXPECT_EQ(box_.Snapshot("site7"), one);
 }
 
+// --no-search writes no search index, and the script then adds no search box; --no-text-search
+// leaves out the full-text index alone. With everything on, the text is written beside the
+// search index.
+TEST_F(TreeTest, SearchOptionsLeaveOutTheIndexes) {
+  box_.Write("src/a.cpp", "int a; // connection refused\n");
+  ASSERT_EQ(Tree({"src", "all"}).status, 0);
+  ASSERT_EQ(Tree({"--no-text-search", "src", "names"}).status, 0);
+  ASSERT_EQ(Tree({"src", "none", "--no-search"}).status, 0);
+  const auto all = box_.Snapshot("all");
+  EXPECT_EQ(all.count("search/text/index.js"), 1u);
+  EXPECT_EQ(all.count("search/text/d/0.js"), 1u);
+  EXPECT_NE(all.at("search/text/d/0.js").find("connection refused"), std::string::npos);
+  EXPECT_NE(all.at("lexpaint.js").find("const SEARCH_HOLDS = 'names text';"), std::string::npos);
+  const auto names = box_.Snapshot("names");
+  EXPECT_EQ(names.count("search/files.js"), 1u);
+  EXPECT_EQ(names.count("search/text/index.js"), 0u);
+  EXPECT_NE(names.at("lexpaint.js").find("const SEARCH_HOLDS = 'names';"), std::string::npos);
+  const auto none = box_.Snapshot("none");
+  EXPECT_EQ(FilesOf(none), (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css",
+                                                  "lexpaint.js", "tags"}));
+  EXPECT_NE(none.at("lexpaint.js").find("const SEARCH_HOLDS = '';"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lexpaint
