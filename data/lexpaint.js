@@ -649,7 +649,7 @@ function startSearch(root) {
       } else if (c === '*' || c === '?' || (c === '{' && /^\{0[,}]/.test(source.slice(k)))) {
         run = run.slice(0, -1);
         end();
-        if (c === '{') k = source.indexOf('}', k);
+        if (c === '{') k = Math.max(k, source.indexOf('}', k));
       } else if (c === '+' || c === '{') {
         end();
         if (c === '{') k = Math.max(k, source.indexOf('}', k));
@@ -970,7 +970,7 @@ function startSearch(root) {
     more.hidden = true;
     list.classList.toggle('WithContext', pressed('context'));
     let found;
-    if (text !== '' && isText(input.value)) {
+    if (text !== '' && !/^:\d*$/.test(text) && isText(input.value)) {
       await runText(number, input.value);
       return;
     }

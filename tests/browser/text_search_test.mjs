@@ -45,6 +45,8 @@ const TABLE = [
   ['path:src/ foo_bar', [], []],
   ['/refcount\\s*--', [], ['src/ref.h:1', 'src/ref.h:2']],
   ['/^[A-Z]+ = [0-9]', [], ['lib/words.h:4']],
+  ['/conn(ect|ection)', [], ['src/net.c:1', 'src/net.c:2']],
+  ['/(foo|bar)_bar\\(', [], ['lib/words.h:3']],
   ['K\u00f6ln', [], ['lib/utf8.h:1']],
   ['NA\u00cfVE', [], []],
   ['na\u00efve', [], ['lib/utf8.h:2']],
