@@ -9,6 +9,7 @@
 //   match is marked too;
 // - an invalid pattern says so; a pattern that backtracks for ever is cut off with a message;
 // - markup in a file shows as text; a very long line is cut around its match, still marked;
+//   bytes that are not UTF-8 and NUL bytes are no trouble;
 // - at most 200 results show at once, and "Show more" shows the rest;
 // - a site written with --no-search has no search box and no index.
 //
@@ -31,6 +32,8 @@ const TREE = {
   'lib/long.h': `int x = 0; /* ${'a'.repeat(3000)} needle ${'b'.repeat(3000)} */\n`,
   'lib/many.h': Array.from({ length: 260 }, () => 'int manyline;').join('\n') + '\n',
   'lib/backtrack.h': `${'a'.repeat(40)}!\n`,
+  // Bytes that are not UTF-8, and a NUL.
+  'lib/bytes.h': Buffer.concat([Buffer.from('// bad '), Buffer.from([0xff, 0xfe]), Buffer.from(' byte marker\nx\0y nulmark\n')]),
 };
 
 // [query, toggles, expected file:line list]
@@ -50,6 +53,8 @@ const TABLE = [
   ['K\u00f6ln', [], ['lib/utf8.h:1']],
   ['NA\u00cfVE', [], []],
   ['na\u00efve', [], ['lib/utf8.h:2']],
+  ['byte marker', [], ['lib/bytes.h:1']],
+  ['y nulmark', [], ['lib/bytes.h:2']],
 ];
 
 function inspect() {
