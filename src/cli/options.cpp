@@ -22,7 +22,9 @@ enum LongOnly {
   kTitle,
   kDefinitions,
   kNoDefinitions,
-  kNoUses
+  kNoUses,
+  kNoSearch,
+  kNoTextSearch
 };
 
 constexpr option kLongOptions[] = {
@@ -36,6 +38,8 @@ constexpr option kLongOptions[] = {
     {"definitions", no_argument, nullptr, kDefinitions},
     {"no-definitions", no_argument, nullptr, kNoDefinitions},
     {"no-uses", no_argument, nullptr, kNoUses},
+    {"no-search", no_argument, nullptr, kNoSearch},
+    {"no-text-search", no_argument, nullptr, kNoTextSearch},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -160,6 +164,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       case kNoUses:
         options.uses = false;
         NoteTreeOnly(&options, "--no-uses");
+        break;
+      case kNoSearch:
+        options.search = false;
+        NoteTreeOnly(&options, "--no-search");
+        break;
+      case kNoTextSearch:
+        options.textSearch = false;
+        NoteTreeOnly(&options, "--no-text-search");
         break;
       case kHelp:
         options.help = true;

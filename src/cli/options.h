@@ -20,6 +20,8 @@ struct Options {
   std::string title;           // of the site's root index; "" for the default
   bool definitions = true;     // find definitions, link names to them, write the tags file
   bool uses = true;            // with definitions, list the uses of each name
+  bool search = true;          // write the search index, which the pages' search box reads
+  bool textSearch = true;      // with the search index, the full-text index too
   // The first option given that only tree mode takes, for the message when --tree is missing.
   std::string treeOnlyOption;
   // The arguments after the options: the source and target names.

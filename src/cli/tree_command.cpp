@@ -17,7 +17,7 @@ namespace lexpaint {
 
 const char kTreeUsage[] =
     "Usage: lexpaint --tree [-j N] [-I DIR]... [--keywords FILE] [--css FILE] [--title TEXT] "
-    "[--no-definitions] [--no-uses] SOURCEDIR TARGETDIR\n";
+    "[--no-definitions] [--no-uses] [--no-search] [--no-text-search] SOURCEDIR TARGETDIR\n";
 
 namespace {
 
@@ -118,6 +118,8 @@ int RunTreeCommand(const Options& options, std::ostream& messages, std::ostream*
   site.definitions = options.definitions;
   site.title = options.title;
   site.uses = options.definitions && options.uses;
+  site.search = options.search;
+  site.textSearch = options.textSearch;
   if (options.keywordFile.empty()) {
     site.keywords = BuiltInKeywords();
   } else if (std::optional<KeywordSet> keywords = LoadKeywordFile(options.keywordFile)) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -26,6 +29,7 @@
 #include "site/search_index.h"
 #include "site/site_plan.h"
 #include "site/tags_file.h"
+#include "site/text_index.h"
 #include "site/uses_pages.h"
 
 namespace lexpaint {
@@ -109,13 +113,22 @@ class SiteRun {
     }
 
     MakeFolders();
+    if (options_.search && options_.textSearch) {
+      text_.emplace(plan_);
+      for (const std::string& folder : TextIndex::Folders()) {
+        MakeFolder(Join(std::string(kSearchFolderName), folder));
+      }
+    }
+    const std::size_t textGroups = text_ ? text_->groupCount() : 0;
     // Each thread stores to elements of its own, so they are bytes rather than bits.
     std::vector<char> written(plan_.pages.size());
     // The tags file and the search index need only the definitions, so this thread makes them
     // while the others start on the pages.
+    // The text of the full-text index is read and written in groups of pages, after the pages.
     ParallelFor(
-        plan_.pages.size(), options_.threads,
+        plan_.pages.size() + textGroups, options_.threads,
         [&](std::size_t page) {
+          if (page >= plan_.pages.size()) return WriteTextGroup(page - plan_.pages.size());
           written[page] = WritePage(page);
           // A page that was not written makes no links, so no uses either.
           if (!written[page] && uses_) uses_->OfSource(page) = SourceUses();
@@ -123,7 +136,7 @@ class SiteRun {
         },
         [&] {
           if (index_) WriteTagsFile();
-          search_.emplace(plan_, links_ ? &*links_ : nullptr);
+          if (options_.search) search_.emplace(plan_, links_ ? &*links_ : nullptr);
         });
     listed_.assign(written.begin(), written.end());
     // The pages of uses and the list pages come first, the larger first; the uses are let go before
@@ -149,15 +162,22 @@ class SiteRun {
     });
     uses_.reset();
     usesPages_.reset();
-    search_->AddEntries(options_.threads);
-    MakeSearchFolders();
-    const std::size_t firstIndex = search_->partCount();
+    if (search_) {
+      search_->AddEntries(options_.threads);
+      MakeSearchFolders();
+    }
+    // The postings of the text first, on a thread of their own, as they are one job.
+    const std::size_t postings = text_ ? 1 : 0;
+    const std::size_t firstIndex = postings + (search_ ? search_->partCount() : 0);
     ParallelFor(firstIndex + plan_.folders.size(), options_.threads, [&](std::size_t job) {
-      if (job < firstIndex) return WriteSearchPart(job);
+      if (job < postings) return text_->WritePostings(TextPartWriter());
+      if (job < firstIndex) return WriteSearchPart(job - postings);
       WriteIndex(job - firstIndex);
     });
+    text_.reset();
     WriteWhole(Join(options_.target, kStylesheetName), options_.stylesheet);
-    WriteWhole(Join(options_.target, kScriptName), BuiltInScript());
+    WriteWhole(Join(options_.target, kScriptName),
+               SiteScript(options_.search, options_.search && options_.textSearch));
     return !failed_;
   }
 
@@ -315,6 +335,28 @@ class SiteRun {
                search_->PartText(part));
   }
 
+  TextIndex::PartWriter TextPartWriter() {
+    return [this](const std::string& name, const std::string& text) {
+      WriteWhole(Join(options_.target, std::string(kSearchFolderName) + "/" + name + ".js"), text);
+    };
+  }
+
+  void WriteTextGroup(std::size_t group) {
+    text_->WriteGroup(
+        group,
+        [this](std::size_t page, std::string& text) {
+          std::ifstream source = OpenSource(plan_.tree.PathOf(page));
+          if (!source.is_open()) return false;
+          text.reserve(plan_.tree.files[plan_.tree.sources[page].file].size);
+          char buffer[64 * 1024];
+          while (source.read(buffer, sizeof buffer) || source.gcount() > 0) {
+            text.append(buffer, static_cast<std::size_t>(source.gcount()));
+          }
+          return !source.bad();
+        },
+        TextPartWriter());
+  }
+
   // A folder that cannot be made shows in the failures of the pages it was to hold.
   void MakeFolders() const {
     for (const SiteFolder& folder : plan_.folders) {
@@ -420,6 +462,7 @@ class SiteRun {
   std::optional<UseIndex> uses_;
   std::optional<UsesPages> usesPages_;
   std::optional<SearchIndex> search_;
+  std::optional<TextIndex> text_;
   std::optional<PageHrefs> listHrefs_;  // the pages' hrefs from the list pages and pages of uses
   std::atomic<bool> failed_{false};
   std::mutex observing_;
@@ -429,6 +472,21 @@ class SiteRun {
 
 bool BuildSite(const SiteOptions& options, SiteObserver& observer) {
   return SiteRun(options, observer).Build();
+}
+
+}  // namespace lexpaint
+
+namespace lexpaint {
+
+std::string SiteScript(bool names, bool text) {
+  static constexpr std::string_view kMarker = "const SEARCH_HOLDS = 'names text';";
+  std::string script = BuiltInScript();
+  const std::size_t at = script.find(kMarker);
+  if (at != std::string::npos) {
+    const std::string holds = !names ? "" : text ? "names text" : "names";
+    script.replace(at, kMarker.size(), "const SEARCH_HOLDS = '" + holds + "';");
+  }
+  return script;
 }
 
 }  // namespace lexpaint

@@ -47,6 +47,11 @@ struct SiteOptions {
   bool definitions = false;
   // With definitions, list the uses of every name on pages that its definitions link to.
   bool uses = false;
+  // Write the search index that the search box of the pages reads; without it, the pages have no
+  // search box.
+  bool search = true;
+  // With the search index, also the full-text index, so that the box searches the text too.
+  bool textSearch = true;
 };
 
 // Writes the site of `options.source` into `options.target`: a page for each C or C++ file, an
@@ -60,6 +65,9 @@ bool BuildSite(const SiteOptions& options, SiteObserver& observer);
 const std::string& BuiltInStylesheet();
 // The script every page of a site shares, written as lexpaint.js.
 const std::string& BuiltInScript();
+// That script, for a site whose search index holds names (and files) if `names`, and text if
+// `text`: with neither, its pages have no search box.
+std::string SiteScript(bool names, bool text);
 KeywordSet BuiltInKeywords();
 
 }  // namespace lexpaint

@@ -461,10 +461,37 @@ TEST_F(TreeTest, ThreadCountsWriteIdenticalSites) {
   // Pages and an index per folder, the folders, the root's index, stylesheet, script and tags
   // file, the folder of list pages with the one of the names P0 to P9, the folder of uses with
   // the one page of every name's uses, and the search index: its folder and those of its parts of
-  // names and outlines, and a part in each besides its two.
-  EXPECT_EQ(one.size(), 6u * (20 + 1) + 6 + 4 + 2 + 2 + 3 + 4);
+  // names and outlines, and a part in each besides its two; then the full-text index, whose folders
+  // and parts follow the text.
+  std::size_t text = 0;
+  for (const auto& [name, content] : one) text += name.rfind("search/text", 0) == 0;
+  EXPECT_EQ(one.size() - text, 6u * (20 + 1) + 6 + 4 + 2 + 2 + 3 + 4);
+  EXPECT_GT(text, 4u);
   EXPECT_EQ(box_.Snapshot("site2"), one);
   EXPECT_EQ(box_.Snapshot("site7"), one);
+}
+
+// --no-search writes no search index, and the script then adds no search box; --no-text-search
+// leaves out the full-text index alone. With everything on, the text is written beside the
+// search index.
+TEST_F(TreeTest, SearchOptionsLeaveOutTheIndexes) {
+  box_.Write("src/a.cpp", "int a; // connection refused\n");
+  ASSERT_EQ(Tree({"src", "all"}).status, 0);
+  ASSERT_EQ(Tree({"--no-text-search", "src", "names"}).status, 0);
+  ASSERT_EQ(Tree({"src", "none", "--no-search"}).status, 0);
+  const auto all = box_.Snapshot("all");
+  EXPECT_EQ(all.count("search/text/index.js"), 1u);
+  EXPECT_EQ(all.count("search/text/d/0.js"), 1u);
+  EXPECT_NE(all.at("search/text/d/0.js").find("connection refused"), std::string::npos);
+  EXPECT_NE(all.at("lexpaint.js").find("const SEARCH_HOLDS = 'names text';"), std::string::npos);
+  const auto names = box_.Snapshot("names");
+  EXPECT_EQ(names.count("search/files.js"), 1u);
+  EXPECT_EQ(names.count("search/text/index.js"), 0u);
+  EXPECT_NE(names.at("lexpaint.js").find("const SEARCH_HOLDS = 'names';"), std::string::npos);
+  const auto none = box_.Snapshot("none");
+  EXPECT_EQ(FilesOf(none), (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css",
+                                                  "lexpaint.js", "tags"}));
+  EXPECT_NE(none.at("lexpaint.js").find("const SEARCH_HOLDS = '';"), std::string::npos);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 const char kTreeUsage[] =
     "Usage: lexpaint --tree [-j N] [-I DIR]... [--keywords FILE] [--css FILE] [--title TEXT] "
-    "[--no-definitions] [--no-uses] SOURCEDIR TARGETDIR\n";
+    "[--no-definitions] [--no-uses] [--no-search] [--no-text-search] SOURCEDIR TARGETDIR\n";
 const char kUsage[] = "Usage: lexpaint sourcefile [targetfile]\n";
 
 // A run that fails before it starts writes nothing, anywhere.

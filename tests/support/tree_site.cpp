@@ -38,11 +38,12 @@ std::string BodyOf(const std::string& page) {
   return page.substr(from + start.size(), page.size() - end.size() - from - start.size());
 }
 
-// The regular files, links and special files of a snapshot: every entry but the folders.
+// The regular files, links and special files of a snapshot: every entry but the folders and the
+// parts of the full-text index, whose names follow the text (text_index_test.cpp checks them).
 std::set<std::string> FilesOf(const std::map<std::string, std::string>& snapshot) {
   std::set<std::string> files;
   for (const auto& [name, content] : snapshot) {
-    if (content != "<folder>") files.insert(name);
+    if (content != "<folder>" && name.rfind("search/text/", 0) != 0) files.insert(name);
   }
   return files;
 }

@@ -24,7 +24,8 @@ std::string BreadcrumbOf(const std::string& page);
 // closing tags that end the page.
 std::string BodyOf(const std::string& page);
 
-// The regular files, links and special files of a snapshot: every entry but the folders.
+// The regular files, links and special files of a snapshot: every entry but the folders and the
+// parts of the full-text index (search/text/).
 std::set<std::string> FilesOf(const std::map<std::string, std::string>& snapshot);
 
 // What `lexpaint -n` writes for `source` between an empty header and footer, with the keyword
