@@ -224,12 +224,11 @@ class Reader:
         return found
 
     def place(self, cursor):
-        """(file from the root, line) of a cursor's name as expanded, or None outside the tree."""
-        location = cursor.location
-        if location.file is None:
-            return None
-        rel = self.relative(location.file.name)
-        return (rel, location.line) if rel else None
+        """(file from the root, line) of where a cursor's name is written, or None outside the
+        tree."""
+        name, line, _ = file_location(cursor.location)
+        rel = self.relative(name)
+        return (rel, line) if rel else None
 
     def parse(self, unit, options):
         os.chdir(unit.directory)
@@ -304,6 +303,11 @@ class Reader:
             if target is None:  # a macro of the compiler or of the command line
                 return self.truth.outside(name), False
             return self.macro_key(target, False), False
+        if kind == K.USING_DECLARATION and same_place(cursor.location, location):
+            target = cursor.referenced  # the declarations it brings in
+            return (self.overload_key(target, name) if target is not None else None), False
+        if kind == K.DESTRUCTOR and same_place(cursor.location, location, -1):
+            return self.declaration_key(cursor, True), True  # the name after '~'
         if kind.is_declaration():
             if not same_place(cursor.location, location):
                 self.note('a declaration away from its name', name, location, cursor)
@@ -437,8 +441,20 @@ class Reader:
                 self.declaration_key(cursor, True)
 
 
-def same_place(a, b):
-    return a.line == b.line and a.column == b.column and a.file is not None
+def file_location(location):
+    """(file name, line, column) where a location's text stands in a file: in a macro's
+    argument, where the argument is written; elsewhere in a macro, where the macro is used."""
+    file, line, column, offset = ci.c_object_p(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+    ci.conf.lib.clang_getFileLocation(location, ctypes.byref(file), ctypes.byref(line),
+                                      ctypes.byref(column), ctypes.byref(offset))
+    return (ci.File(file).name if file else None), line.value, column.value
+
+
+def same_place(cursor_location, token_location, shift=0):
+    """Whether a cursor's name is the token (file locations, as tokens are), or stands
+    `shift` columns after it."""
+    _, line, column = file_location(cursor_location)
+    return line == token_location.line and column == token_location.column + shift
 
 
 def names_match(target, name):
