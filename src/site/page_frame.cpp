@@ -18,7 +18,9 @@ std::string DocumentStart(std::string_view title, std::string_view pagePath,
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>" +
-         EscapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"" +
+         EscapeHtml(title) + "</title>\n<link rel=\"icon\" href=\"" +
+         RelativeHref(pagePath, kFaviconName) +
+         "\" type=\"image/svg+xml\">\n<link rel=\"stylesheet\" href=\"" +
          RelativeHref(pagePath, kStylesheetName) + "\">\n<script src=\"" +
          RelativeHref(pagePath, kScriptName) + "\" defer></script>\n</head>\n" +
          (bodyClass.empty() ? "<body>\n" : "<body class=\"" + std::string(bodyClass) + "\">\n");
@@ -79,10 +81,23 @@ std::string FormatSize(std::uint64_t bytes) {
   return text;
 }
 
+// `number` with a comma between each group of three digits.
+std::string Grouped(std::uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 std::string IndexRow(std::string_view indexPath, std::string_view target, std::string_view name,
-                     std::string_view lines, std::string_view size) {
+                     std::string_view files, std::string_view lines, std::string_view size) {
   return "<tr><td><a href=\"" + RelativeHref(indexPath, target) + "\">" + EscapeHtml(name) +
-         "</a></td><td>" + std::string(lines) + "</td><td>" + std::string(size) + "</td></tr>\n";
+         "</a></td><td>" + std::string(files) + "</td><td>" + std::string(lines) + "</td><td>" +
+         std::string(size) + "</td></tr>\n";
+}
+
+// "1 file", "2 files".
+std::string FilesText(std::size_t files) {
+  return Grouped(files) + (files == 1 ? " file" : " files");
 }
 
 // "1 use", "2 uses".
@@ -313,29 +328,57 @@ void AppendUsesSection(std::string& out, const SitePlan& plan, const PageHrefs& 
 
 std::string UsesPageEnd() { return "</main>\n</body>\n</html>\n"; }
 
-std::string IndexPage(const SitePlan& plan, std::size_t folder, const std::vector<bool>& listed,
-                      std::string_view siteName, std::string_view siteTitle) {
+std::vector<FolderTotals> SumFolders(const SitePlan& plan, const std::vector<bool>& listed) {
+  std::vector<FolderTotals> totals(plan.folders.size());
+  for (std::size_t page = 0; page < plan.pages.size(); ++page) {
+    if (!listed[page]) continue;
+    const SourceFile& source = plan.tree.sources[page];
+    FolderTotals& folder = totals[plan.pages[page].folder];
+    ++folder.files;
+    folder.lines += source.facts.lines;
+    folder.bytes += plan.tree.files[source.file].size;
+  }
+  // Each folder comes after the folder that holds it.
+  for (std::size_t f = plan.folders.size(); f-- > 1;) {
+    FolderTotals& parent = totals[plan.folders[f].parent];
+    parent.files += totals[f].files;
+    parent.lines += totals[f].lines;
+    parent.bytes += totals[f].bytes;
+  }
+  return totals;
+}
+
+std::string IndexPage(const SitePlan& plan, std::size_t folder, const IndexContent& content) {
   const SiteFolder& shownFolder = plan.folders[folder];
   const std::string path = IndexPath(shownFolder);
-  const std::string_view title = shownFolder.path.empty() ? siteTitle : shownFolder.path;
-  std::string page = DocumentStart(title, path, "Index") +
-                     PageTop(Breadcrumb(plan, path, folder, "", siteName), title, "Hidden") +
-                     "<table class=\"Index\">\n<thead><tr><th scope=\"col\">Name</th>"
-                     "<th scope=\"col\">Lines</th><th scope=\"col\">Size</th></tr></thead>\n"
-                     "<tbody>\n";
+  const bool root = shownFolder.path.empty();
+  const std::string_view title = root ? content.siteTitle : shownFolder.path;
+  const FolderTotals& all = content.totals[folder];
+  std::string page =
+      DocumentStart(title, path, "Index") +
+      PageTop(Breadcrumb(plan, path, folder, "", content.siteName),
+              root ? content.siteHeading : title, root ? "" : "Hidden") +
+      "<p class=\"Totals\">" + FilesText(all.files) + ", " + Grouped(all.lines) + " lines, " +
+      FormatSize(all.bytes) +
+      "</p>\n<table class=\"Index Folder\">\n<thead><tr><th scope=\"col\">Name</th>"
+      "<th scope=\"col\">Files</th><th scope=\"col\">Lines</th><th scope=\"col\">Size</th>"
+      "</tr></thead>\n<tbody>\n";
   for (std::size_t sub : shownFolder.subfolders) {
     const SiteFolder& shown = plan.folders[sub];
-    page += IndexRow(path, IndexPath(shown), std::string(NameOf(shown.path)) + "/", "", "");
+    const FolderTotals& under = content.totals[sub];
+    page += IndexRow(path, IndexPath(shown), std::string(NameOf(shown.path)) + "/",
+                     Grouped(under.files), Grouped(under.lines), FormatSize(under.bytes));
   }
   for (std::size_t p : shownFolder.pages) {
-    if (!listed[p]) continue;
+    if (!content.listed[p]) continue;
     const SitePage& shown = plan.pages[p];
     const SourceFile& source = plan.tree.sources[p];
     const TreeFile& file = plan.tree.files[source.file];
-    page += IndexRow(path, shown.path, NameOf(file.path), std::to_string(source.facts.lines),
+    page += IndexRow(path, shown.path, NameOf(file.path), "", Grouped(source.facts.lines),
                      FormatSize(file.size));
   }
-  return page + "</tbody>\n</table>\n</main>\n</body>\n</html>\n";
+  return page + "</tbody>\n</table>\n" + std::string(content.readme) +
+         "</main>\n</body>\n</html>\n";
 }
 
 }  // namespace lexpaint

@@ -23,6 +23,8 @@
 #include "site/definition_links.h"
 #include "site/page_frame.h"
 #include "site/page_links.h"
+#include "site/project_name.h"
+#include "site/readme.h"
 #include "site/search_index.h"
 #include "site/site_plan.h"
 #include "site/tags_file.h"
@@ -69,8 +71,8 @@ bool Holds(const std::string& outer, const std::string& inner) {
 std::string SiteName(const std::string& source) {
   std::error_code error;
   const fs::path canonical = fs::canonical(source, error);
-  if (error || canonical.filename().empty()) return source;
-  return canonical.filename().string();
+  if (error) return source;
+  return ProjectName(canonical.string());
 }
 
 // One run of BuildSite: the plan and what has gone wrong so far.
@@ -80,7 +82,8 @@ class SiteRun {
       : options_(options),
         observer_(observer),
         siteName_(SiteName(options.source)),
-        siteTitle_(options.title.empty() ? siteName_ + " \u2014 source" : options.title) {}
+        siteTitle_(options.title.empty() ? siteName_ + " \u2014 source" : options.title),
+        siteHeading_(options.title.empty() ? siteName_ : options.title) {}
 
   bool Build() {
     if (!CheckFolders()) return false;
@@ -151,6 +154,8 @@ class SiteRun {
     usesPages_.reset();
     search_->AddEntries(options_.threads);
     MakeSearchFolders();
+    totals_ = SumFolders(plan_, listed_);
+    readmes_ = FindReadmes(plan_);
     const std::size_t firstIndex = search_->partCount();
     ParallelFor(firstIndex + plan_.folders.size(), options_.threads, [&](std::size_t job) {
       if (job < firstIndex) return WriteSearchPart(job);
@@ -158,6 +163,7 @@ class SiteRun {
     });
     WriteWhole(Join(options_.target, kStylesheetName), options_.stylesheet);
     WriteWhole(Join(options_.target, kScriptName), BuiltInScript());
+    WriteWhole(Join(options_.target, kFaviconName), BuiltInFavicon());
     return !failed_;
   }
 
@@ -385,8 +391,22 @@ class SiteRun {
   }
 
   void WriteIndex(std::size_t folder) {
-    WriteWhole(Join(options_.target, IndexPath(plan_.folders[folder])),
-               IndexPage(plan_, folder, listed_, siteName_, siteTitle_));
+    const std::string readme = Readme(folder);
+    WriteWhole(
+        Join(options_.target, IndexPath(plan_.folders[folder])),
+        IndexPage(plan_, folder, {listed_, totals_, siteName_, siteTitle_, siteHeading_, readme}));
+  }
+
+  // The markup of the README of `folder`, or "" if it has none that can be read.
+  std::string Readme(std::size_t folder) const {
+    if (!readmes_[folder]) return "";
+    const std::string& path = plan_.tree.files[*readmes_[folder]].path;
+    std::ifstream file = OpenSource(path);
+    std::string text(kMaxReadmeSize, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) return "";
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return ReadmeSection(plan_, folder, path, text);
   }
 
   void WriteWhole(const std::string& path, const std::string& content) {
@@ -412,8 +432,11 @@ class SiteRun {
   SiteObserver& observer_;
   const std::string siteName_;
   const std::string siteTitle_;
+  const std::string siteHeading_;
   SitePlan plan_;
-  std::vector<bool> listed_;  // the pages that were written, which the indexes list
+  std::vector<bool> listed_;          // the pages that were written, which the indexes list
+  std::vector<FolderTotals> totals_;  // by folder
+  std::vector<std::optional<std::size_t>> readmes_;  // by folder, into plan_.tree.files
   std::optional<DefinitionIndex> index_;
   std::optional<ListedTexts> listedTexts_;
   std::optional<DefinitionLinks> links_;

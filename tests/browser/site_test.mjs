@@ -126,6 +126,7 @@ function inspectColours(selector) {
 function inspectIndex() {
   const table = document.querySelector('table.Index');
   if (!table) return null;
+  const columns = [...table.querySelectorAll('thead th')].map((th) => th.textContent);
   return [...table.querySelectorAll('tbody tr')].map((row) => {
     const cells = [...row.cells];
     const link = cells[0]?.querySelector('a');
@@ -135,8 +136,8 @@ function inspectIndex() {
       name: link ? link.innerText : null,
       visible: Boolean(box && box.width > 0 && box.height > 0 && style.visibility === 'visible' && style.opacity !== '0'),
       inside: Boolean(box && box.left >= 0 && box.right <= document.documentElement.scrollWidth),
-      lines: cells[1]?.innerText.trim(),
-      size: cells[2]?.innerText.trim(),
+      lines: cells[columns.indexOf('Lines')]?.innerText.trim(),
+      size: cells[columns.indexOf('Size')]?.innerText.trim(),
     };
   });
 }

@@ -162,9 +162,9 @@ TEST_P(UnreadableSourceTest, ReportedAndLeftOut) {
   EXPECT_EQ(result.output, "Cannot read source file: src/sub/b.h\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags", "sub/c.h.html",
-                                   "sub/index.html"}));
+            (std::set<std::string>{"a.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
+                                   "sub/c.h.html", "sub/index.html"}));
   EXPECT_EQ(IndexRows(Page("sub/index.html")),
             (std::vector<std::string>{"c.h.html | c.h | 1 | 7 B"}));
   EXPECT_EQ(Outside(box_.Snapshot(), "site"), before);
@@ -192,8 +192,8 @@ TEST_F(TreeTest, UnreadableFolderReportedAndLeftOut) {
   EXPECT_EQ(result.output, "Cannot read source folder: src/locked\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags"}));
+            (std::set<std::string>{"a.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags"}));
 }
 
 TEST_F(TreeTest, UnwritablePageReportedAndRunGoesOn) {
@@ -207,8 +207,8 @@ TEST_F(TreeTest, UnwritablePageReportedAndRunGoesOn) {
   EXPECT_EQ(result.status, 1);
   const auto after = box_.Snapshot("site");
   EXPECT_EQ(FilesOf(after),
-            (std::set<std::string>{"c.h.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags",
+            (std::set<std::string>{"c.h.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
                                    "src/a.cpp.html/kept", "src/b.cpp.html", "src/index.html"}));
   EXPECT_EQ(after.at("src/a.cpp.html/kept"), "in the way");
   EXPECT_EQ(IndexRows(Page("src/index.html")),

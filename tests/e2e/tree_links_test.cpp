@@ -366,9 +366,10 @@ TEST_F(TreeTest, NoDefinitionsLinksNoNames) {
   box_.Write("src/a.h", "int f(int x) { return x; }\nint f(long x) { return 0; }\n");
   box_.Write("src/b.cpp", "#include \"a.h\"\nint g() { return f(1); }\n");
   ASSERT_EQ(Tree({"--no-definitions", "src", "site"}).status, 0);
-  EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.h.html", "b.cpp.html", "index.html", "lexpaint.css",
-                                   "lexpaint.js", "search/files.js", "search/names.js"}));
+  EXPECT_EQ(
+      FilesOf(box_.Snapshot("site")),
+      (std::set<std::string>{"a.h.html", "b.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                             "lexpaint.js", "search/files.js", "search/names.js"}));
   int links = 0;
   EXPECT_EQ(RemoveLinks(BodyOf(Page("b.cpp.html")), &links), NumberedBody(box_.Read("src/b.cpp")));
   EXPECT_EQ(links, 1);  // the include link

@@ -93,17 +93,21 @@ std::map<int, std::string> IncludeLinks(const std::string& body) {
   return links;
 }
 
-// The rows of an index page, each as "href | name | lines | size".
+// The rows of an index page, each as "href | name | lines | size" for a file and
+// "href | name | files | lines | size" for a folder.
 std::vector<std::string> IndexRows(const std::string& page) {
   static const std::regex kRow(
-      "<tr><td><a href=\"([^\"]*)\">([^<]*)</a></td><td>([^<]*)</td><td>([^<]*)</td></tr>");
+      "<tr><td><a href=\"([^\"]*)\">([^<]*)</a></td><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)"
+      "</td></tr>");
   std::vector<std::string> rows;
   std::istringstream lines(Between(page, "<tbody>\n", "</tbody>"));
   std::string line;
   while (std::getline(lines, line)) {
     std::smatch row;
     if (std::regex_match(line, row, kRow)) {
-      rows.push_back(row.str(1) + " | " + row.str(2) + " | " + row.str(3) + " | " + row.str(4));
+      const std::string files = row.str(3).empty() ? "" : row.str(3) + " | ";
+      rows.push_back(row.str(1) + " | " + row.str(2) + " | " + files + row.str(4) + " | " +
+                     row.str(5));
     } else {
       rows.push_back("(not a row) " + line);
     }
