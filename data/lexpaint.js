@@ -135,6 +135,15 @@ function startOccurrences() {
 
 startOccurrences();
 
+// ---- Lines typed in the search box ------------------------------------------------------------
+// Why `:N` typed in the search box cannot go to line N of this page, or null where it can.
+function missingLine(number) {
+  if (number > 0 && document.getElementById(`L${number}`)) return null;
+  const lines = document.querySelectorAll('pre a.Line').length;
+  if (!lines) return `No line ${number}: this page has no lines; open a file to go to its lines`;
+  return `No line ${number}: this page has ${lines} line${lines === 1 ? '' : 's'}`;
+}
+
 // ---- Search ------------------------------------------------------------------------------------
 // A search box in the top bar finds files by name or path, the names the tree defines, and, on a
 // source page, the page's own definitions (the empty box) and its lines (":42"). `/` focuses it;
@@ -278,7 +287,10 @@ function startSearch(root) {
   };
   const open = () => {
     const line = /^:(\d+)$/.exec(input.value.trim());
-    if (line) {
+    const missing = line && missingLine(Number(line[1]));
+    if (missing) {
+      show(input.value, [], missing);
+    } else if (line) {
       close();
       location.hash = `#L${line[1]}`;
     } else if (selected >= 0) {
@@ -424,7 +436,9 @@ function startSearch(root) {
         return;
       }
     } else if (/^:\d*$/.test(text)) {
-      found = { results: [], message: text.length > 1 ? `Enter goes to line ${text.slice(1)}` : 'Type a line number' };
+      const typed = text.slice(1);
+      const message = typed ? missingLine(Number(typed)) ?? `Enter goes to line ${typed}` : 'Type a line number';
+      found = { results: [], message };
     } else {
       const query = lower(text);
       const { pages, names } = await loadIndex();
