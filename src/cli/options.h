@@ -20,6 +20,7 @@ struct Options {
   std::string title;           // of the site's root index; "" for the default
   bool definitions = true;     // find definitions, link names to them, write the tags file
   bool uses = true;            // with definitions, list the uses of each name
+  unsigned tabSize = 0;        // the width pages show a tab at; 0 for the tree's own
   // The first option given that only tree mode takes, for the message when --tree is missing.
   std::string treeOnlyOption;
   // The arguments after the options: the source and target names.

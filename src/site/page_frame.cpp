@@ -195,14 +195,20 @@ std::string IndexPath(const SiteFolder& folder) {
                                  : folder.sitePath + "/" + std::string(kIndexName);
 }
 
-std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName) {
+std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName,
+                     unsigned tabSize) {
   const SitePage& shown = plan.pages[page];
   const std::string& source = plan.tree.PathOf(page);
   // The code scrolls in a box of its own, which takes focus so that it scrolls by keyboard too.
+  // The stylesheet sizes the column of line numbers for up to four digits unless told more.
+  std::string style = "--tab-size:" + std::to_string(tabSize);
+  const std::size_t digits = std::to_string(plan.tree.sources[page].facts.lines).size();
+  if (digits > 4) style += ";--digits:" + std::to_string(digits);
   return DocumentStart(source, shown.path, "Source") +
          PageTop(Breadcrumb(plan, shown.path, shown.folder, NameOf(source), siteName), source,
                  "Hidden") +
-         "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\"><pre>\n";
+         "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\" style=\"" + style +
+         "\"><pre>\n";
 }
 
 std::string PageFoot() { return "</pre></div>\n</main>\n</body>\n</html>\n"; }

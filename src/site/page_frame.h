@@ -19,8 +19,10 @@ namespace lexpaint {
 std::string RelativeHref(std::string_view from, std::string_view to);
 
 // Everything of the page `page` before its highlighted body, which must follow at once; the body
-// ends with a line feed, so PageFoot() follows it directly.
-std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName);
+// ends with a line feed, so PageFoot() follows it directly. Its code shows a tab `tabSize` columns
+// wide.
+std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName,
+                     unsigned tabSize);
 std::string PageFoot();
 
 // What the pages written under a folder hold, in it and in its sub-folders at any depth.

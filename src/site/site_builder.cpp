@@ -21,6 +21,7 @@
 #include "read/file_facts.h"
 #include "read/source_files.h"
 #include "site/definition_links.h"
+#include "site/editor_config.h"
 #include "site/page_frame.h"
 #include "site/page_links.h"
 #include "site/project_name.h"
@@ -75,6 +76,15 @@ std::string SiteName(const std::string& source) {
   return ProjectName(canonical.string());
 }
 
+// The width of a tab where neither --tab-size nor the tree's .editorconfig gives one.
+constexpr unsigned kDefaultTabSize = 8;
+
+// The tab widths of the .editorconfig at the top of the tree `source`, if it has one.
+EditorTabWidths ReadEditorTabs(const std::string& source) {
+  std::ifstream file(Join(source, ".editorconfig"));
+  return EditorTabWidths::Read(file);
+}
+
 // One run of BuildSite: the plan and what has gone wrong so far.
 class SiteRun {
  public:
@@ -83,7 +93,8 @@ class SiteRun {
         observer_(observer),
         siteName_(SiteName(options.source)),
         siteTitle_(options.title.empty() ? siteName_ + " \u2014 source" : options.title),
-        siteHeading_(options.title.empty() ? siteName_ : options.title) {}
+        siteHeading_(options.title.empty() ? siteName_ : options.title),
+        editorTabs_(ReadEditorTabs(options.source)) {}
 
   bool Build() {
     if (!CheckFolders()) return false;
@@ -337,9 +348,10 @@ class SiteRun {
     if (!source.is_open()) return Report(SiteProblem::kSourceFileUnreadable, sourcePath);
     AtomicFile target(targetPath);
     if (!target.is_open()) return Report(SiteProblem::kTargetFileUnwritable, targetPath);
-    target.stream() << PageHead(plan_, page, siteName_);
+    target.stream() << PageHead(plan_, page, siteName_, TabSizeOf(plan_.tree.PathOf(page)));
     HighlightOptions highlight;
     highlight.lineNumbers = true;
+    highlight.keepTabs = true;
     highlight.includeHref = [&](std::string_view name, bool angled) {
       return IncludeHref(page, name, angled);
     };
@@ -362,6 +374,12 @@ class SiteRun {
     target.stream() << PageFoot();
     if (!target.Commit()) return Report(SiteProblem::kTargetFileUnwritable, targetPath);
     return true;
+  }
+
+  // The width a tab of the source at `path` is shown at.
+  unsigned TabSizeOf(std::string_view path) const {
+    if (options_.tabSize != 0) return options_.tabSize;
+    return editorTabs_.WidthOf(path).value_or(kDefaultTabSize);
   }
 
   // Keeps the texts of the lines that list pages show of the definitions the highlighter did not
@@ -433,6 +451,7 @@ class SiteRun {
   const std::string siteName_;
   const std::string siteTitle_;
   const std::string siteHeading_;
+  const EditorTabWidths editorTabs_;  // of the .editorconfig at the top of the tree
   SitePlan plan_;
   std::vector<bool> listed_;          // the pages that were written, which the indexes list
   std::vector<FolderTotals> totals_;  // by folder

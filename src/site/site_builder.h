@@ -43,6 +43,9 @@ struct SiteOptions {
   KeywordSet keywords;
   std::string stylesheet;  // written as lexpaint.css
   std::string title;       // of the root index; "" for the source folder's name and " — source"
+  // The width a page shows a tab at; 0 for that which the tree's .editorconfig gives its file,
+  // or else 8.
+  unsigned tabSize = 0;
   // Find the definitions of the site's files, link names to them, and write the tags file.
   bool definitions = false;
   // With definitions, list the uses of every name on pages that its definitions link to.

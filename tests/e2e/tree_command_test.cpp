@@ -197,6 +197,28 @@ TEST_F(TreeTest, FrontPageShowsReadmeAndProjectName) {
             std::string::npos);
 }
 
+// Pages keep their tabs and show them as wide as the tree's .editorconfig sets them for each file,
+// else 8, or as --tab-size says; the single-file command still writes four blanks.
+TEST_F(TreeTest, TabsShownAtTheTreesWidth) {
+  box_.Write("proj/.editorconfig", "root = true\n[*]\nindent_size = 2\n[*.{c,h}]\ntab_width = 4\n");
+  box_.Write("proj/a.c", "int\ta;\n");
+  box_.Write("proj/b.cpp", "int\tb;\n");
+  box_.Write("other/c.h", "int\tc;\n");
+  const auto tabSizeOf = [this](const std::string& page) {
+    return Between(Page(page), "style=\"--tab-size:", "\"><pre>");
+  };
+  ASSERT_EQ(Tree({"proj", "site"}).status, 0);
+  EXPECT_EQ(tabSizeOf("a.c.html"), "4");
+  EXPECT_EQ(tabSizeOf("b.cpp.html"), "2");
+  EXPECT_NE(BodyOf(Page("a.c.html")).find("<span class=\"Keyword\">int</span>\t<span"),
+            std::string::npos);
+  ASSERT_EQ(Tree({"--tab-size", "3", "proj", "site"}).status, 0);
+  EXPECT_EQ(tabSizeOf("a.c.html"), "3");
+  EXPECT_EQ(tabSizeOf("b.cpp.html"), "3");
+  ASSERT_EQ(Tree({"other", "site"}).status, 0);
+  EXPECT_EQ(tabSizeOf("c.h.html"), "8");
+}
+
 // The stylesheet unless --css names one: the style rules of the page frame, then the site's own.
 std::string BuiltInStylesheet() {
   std::ifstream header(fs::path(LEXPAINT_DATA_DIR) / "Header.html");

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 const char kTreeUsage[] =
     "Usage: lexpaint --tree [-j N] [-I DIR]... [--keywords FILE] [--css FILE] [--title TEXT] "
-    "[--no-definitions] [--no-uses] SOURCEDIR TARGETDIR\n";
+    "[--tab-size N] [--no-definitions] [--no-uses] SOURCEDIR TARGETDIR\n";
 const char kUsage[] = "Usage: lexpaint sourcefile [targetfile]\n";
 
 // A run that fails before it starts writes nothing, anywhere.
@@ -113,6 +113,14 @@ const StartFailure kStartFailures[] = {
     {"TitleWithoutTree",
      {"--title", "T", "plain.cpp"},
      "Option --title needs --tree.\n" + std::string(kUsage),
+     2},
+    {"TabSizeWithoutTree",
+     {"--tab-size", "4", "plain.cpp"},
+     "Option --tab-size needs --tree.\n" + std::string(kUsage),
+     2},
+    {"TabSizeOutOfRange",
+     {"--tree", "--tab-size", "33", "src", "site"},
+     "Option --tab-size needs a whole number of columns from 1 to 32.\n" + std::string(kTreeUsage),
      2},
     {"NoDefinitionsWithoutTree",
      {"--no-definitions", "plain.cpp"},

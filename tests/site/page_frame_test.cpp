@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lexpaint {
@@ -43,7 +44,7 @@ SitePlan TwoFileSite() {
 }
 
 TEST(PageFrameTest, PageHeadNamesThePageAndLinksItsFolders) {
-  const std::string head = PageHead(TwoFileSite(), 0, "my <site>");
+  const std::string head = PageHead(TwoFileSite(), 0, "my <site>", 8);
   EXPECT_NE(head.find("<title>src/a&amp;b.h</title>"), std::string::npos) << head;
   EXPECT_NE(head.find("<link rel=\"stylesheet\" href=\"../lexpaint.css\">"), std::string::npos);
   EXPECT_NE(head.find("<body class=\"Source\">\n<header class=\"Top\">\n"
@@ -53,8 +54,24 @@ TEST(PageFrameTest, PageHeadNamesThePageAndLinksItsFolders) {
                       "<main>\n<h1 class=\"Hidden\">src/a&amp;b.h</h1>\n"),
             std::string::npos)
       << head;
-  EXPECT_EQ(head.substr(head.size() - 6), "<pre>\n");
+  const std::string code =
+      "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\" "
+      "style=\"--tab-size:8\"><pre>\n";
+  EXPECT_EQ(head.substr(head.size() - code.size()), code);
   EXPECT_EQ(PageFoot(), "</pre></div>\n</main>\n</body>\n</html>\n");
+}
+
+// The code's style tells the width of a tab, and the digits of its line numbers past four.
+TEST(PageFrameTest, PageHeadSizesTabsAndLineNumbers) {
+  SitePlan plan = TwoFileSite();
+  for (const auto& [lines, tabSize, style] :
+       {std::tuple<std::uint64_t, unsigned, const char*>{9999, 4, "--tab-size:4\""},
+        {10000, 8, "--tab-size:8;--digits:5\""},
+        {1234567, 3, "--tab-size:3;--digits:7\""}}) {
+    plan.tree.sources[0].facts.lines = lines;
+    const std::string head = PageHead(plan, 0, "site", tabSize);
+    EXPECT_NE(head.find(std::string("style=\"") + style + "><pre>\n"), std::string::npos) << head;
+  }
 }
 
 TEST(PageFrameTest, IndexListsFoldersThenWrittenPages) {
