@@ -286,7 +286,7 @@ std::string NameListPage(const SitePlan& plan, std::string_view path, const Page
     }
     page.append(
         "<table class=\"Index Definitions\">\n<thead><tr><th scope=\"col\">File</th>"
-        "<th scope=\"col\">Line</th><th scope=\"col\">Kind</th><th scope=\"col\">Text</th>"
+        "<th scope=\"col\">Line</th><th scope=\"col\">Definition</th><th scope=\"col\">Text</th>"
         "</tr></thead>\n<tbody>\n");
     // A name's definitions are listed by file, so most rows show the file of the row before.
     std::size_t pathPage = plan.pages.size();
@@ -302,7 +302,9 @@ std::string NameListPage(const SitePlan& plan, std::string_view path, const Page
       page.append("<tr><td><a href=\"").append(href).append("#L").append(line).append("\">");
       page.append(path).append("</a></td><td><a href=\"").append(href).append("#L").append(line);
       page.append("\">").append(line);
-      page.append("</a></td><td>").append(definition.kind).append("</td><td><code>");
+      page.append("</a></td><td>").append(definition.kind).append(" <code>");
+      AppendEscapedHtml(page, definition.qualified);
+      page.append("</code></td><td><code>");
       AppendEscapedHtml(page, definition.text);
       page.append("</code></td></tr>\n");
     }
@@ -325,7 +327,9 @@ void AppendUsesSection(std::string& out, const SitePlan& plan, const PageHrefs& 
     const ListedDefinition& definition = used.definitions[d];
     if (d > 0) out.append(", ");
     AppendLineLink(out, hrefs[definition.page], definition.line, plan.tree.PathOf(definition.page));
-    out.append(" (").append(definition.kind).append(")");
+    out.append(" (").append(definition.kind).append(" <code>");
+    AppendEscapedHtml(out, definition.qualified);
+    out.append("</code>)");
   }
   out.append(".</p>\n");
   AppendUses(out, plan, hrefs, used.uses, spill);

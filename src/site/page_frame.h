@@ -55,6 +55,7 @@ struct ListedDefinition {
   std::uint64_t line;
   std::string_view kind;
   std::string_view text;  // the line's text
+  std::string qualified;  // its name with the scopes around it, as "std::vector::size"
 };
 
 // A name on a list page, with its definitions, and the number of its uses and the href of their

@@ -25,6 +25,7 @@
 #include "site/page_frame.h"
 #include "site/page_links.h"
 #include "site/project_name.h"
+#include "site/qualified_name.h"
 #include "site/readme.h"
 #include "site/search_index.h"
 #include "site/site_plan.h"
@@ -258,11 +259,11 @@ class SiteRun {
       listed.back().definitions.reserve(targets.size());
       for (const std::uint32_t target : targets) {
         const DefinitionIndex::Place place = index_->TargetAt(target);
-        const FileDefinitions::Entry& definition =
-            plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
-        listed.back().definitions.push_back({place.source, definition.line,
-                                             KindName(definition.kind),
-                                             listedTexts_->TextOf(target)});
+        const FileDefinitions& facts = plan_.tree.sources[place.source].facts.definitions;
+        const FileDefinitions::Entry& definition = facts.entries[place.definition];
+        listed.back().definitions.push_back(
+            {place.source, definition.line, KindName(definition.kind), listedTexts_->TextOf(target),
+             QualifiedName(facts, place.definition)});
       }
       if (uses_) {
         const std::uint32_t number = index_->LinkedName(name.name);
@@ -290,9 +291,10 @@ class SiteRun {
       UsedName used{spelled.name, {}, uses_->UsesOf(name)};
       for (const std::uint32_t target : index_->ListOrder(spelled)) {
         const DefinitionIndex::Place place = index_->TargetAt(target);
-        const FileDefinitions::Entry& definition =
-            plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
-        used.definitions.push_back({place.source, definition.line, KindName(definition.kind), ""});
+        const FileDefinitions& facts = plan_.tree.sources[place.source].facts.definitions;
+        const FileDefinitions::Entry& definition = facts.entries[place.definition];
+        used.definitions.push_back({place.source, definition.line, KindName(definition.kind), "",
+                                    QualifiedName(facts, place.definition)});
       }
       AppendUsesSection(part, plan_, *listHrefs_, used, spill);
       if (part.size() >= kSpillSize) spill(part);
