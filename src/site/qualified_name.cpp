@@ -22,18 +22,22 @@ bool IsScopeOf(Definition::ScopeKind scope, Definition::Kind kind) {
 }
 
 // The entry that defines the scope of `inner`: the last of its name and kind at or before its
-// line.
+// line. A file's definitions are found in the order of their lines, a scope's before what it
+// holds, so the search runs back from `inner` and stops at the line before the one found.
 std::optional<std::size_t> ScopeEntry(const FileDefinitions& definitions, std::size_t inner) {
   const FileDefinitions::Entry& entry = definitions.entries[inner];
   const std::string_view scope = definitions.ScopeOf(entry);
-  std::optional<std::size_t> found;
-  for (std::size_t e = 0; e < definitions.entries.size(); ++e) {
+  const auto isScope = [&](std::size_t e) {
     const FileDefinitions::Entry& candidate = definitions.entries[e];
-    if (e == inner || candidate.line > entry.line || !IsScopeOf(entry.scopeKind, candidate.kind) ||
-        definitions.NameOf(candidate) != scope) {
-      continue;
+    return e != inner && candidate.line <= entry.line &&
+           IsScopeOf(entry.scopeKind, candidate.kind) && definitions.NameOf(candidate) == scope;
+  };
+  std::optional<std::size_t> found;
+  for (std::size_t e = inner; e-- > 0;) {
+    if (isScope(e) && (!found || definitions.entries[e].line > definitions.entries[*found].line)) {
+      found = e;
     }
-    if (!found || candidate.line >= definitions.entries[*found].line) found = e;
+    if (found && definitions.entries[e].line < definitions.entries[*found].line) break;
   }
   return found;
 }
