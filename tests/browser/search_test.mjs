@@ -6,7 +6,8 @@
 // - `/` focuses the box, and typed in the box it is a character;
 // - a file is found by its exact name, by a path across folders and by its
 //   letters with gaps, and Enter opens it;
-// - a name defined once opens its line, a name defined twice its list;
+// - a name defined once opens its line, a name defined twice its list; one defined as a struct
+//   and a function is labelled "struct and function";
 // - the empty box on a source page lists its definitions in line order;
 // - `:42` opens line 42; `:99999`, past the end, and `:120` on an index say so under the box,
 //   on a laptop and on a phone; ?search=TEXT opens with TEXT's results;
@@ -53,6 +54,9 @@ const TREE = {
   'lib/twice_b.h': 'inline long twice(long x) { return 2 * x; }\n',
   // Sees neither twice through its includes, so its link leads to the list of both.
   'lib/both.c': 'long four(void) { return twice(2L); }\n',
+  // A name defined as a struct and as a function.
+  'lib/corner.h': 'struct Corner { int x; };\n',
+  'lib/corner.c': 'int Corner(int x) { return x; }\n',
   'llvm/ADT/SmallVector.h': '#pragma once\ntemplate <class T> class SmallVector {};\n',
   'llvm/ADT/SmallSet.h': '#pragma once\ntemplate <class T> class SmallSet {};\n',
   'llvm/Support/Smoothing.h': '#pragma once\n',
@@ -173,6 +177,10 @@ runBrowserTest({
       await Promise.all([page.waitForURL((u) => u.hash === '#twice' && u.pathname.includes('/names/')), page.keyboard.press('Enter')]);
       const section = await page.evaluate(() => document.querySelector('section:target')?.querySelectorAll('tbody tr').length);
       if (section !== 2) where(`twice's list shows ${section} definitions, not 2`);
+      // A name defined as two kinds is labelled with both.
+      await page.goto(url('index.html'));
+      seen = await search('Corner');
+      if (first(seen).name !== 'Corner' || first(seen).what !== 'struct and function') where(`Corner found ${JSON.stringify(first(seen))} first, not the struct and function Corner`);
       // Typed and entered at once, before the results come.
       await page.goto(url('index.html'));
       await page.keyboard.press('/');
