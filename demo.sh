@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source .ci/packages.sh
-install_missing g++=g++ cmake=cmake make=make
+install_missing g++=g++ cmake=cmake make=make libmd4c-dev libmd4c-html0-dev
 cmake -S . -B build-demo -DLEXPAINT_TESTS=OFF >/dev/null
 cmake --build build-demo -j2 --target demo
 echo "Open $(pwd)/build-demo/sample.html in a browser."

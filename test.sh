@@ -8,7 +8,7 @@ source .ci/packages.sh
 
 # fonts-dejavu-core: the page's monospace font, and glyphs for the browser test to measure.
 install_missing g++=g++ cmake=cmake make=make node=nodejs npm=npm chromium=chromium man=man-db \
-  libgtest-dev fonts-dejavu-core
+  libgtest-dev libmd4c-dev libmd4c-html0-dev fonts-dejavu-core
 
 cmake -S . -B build -DLEXPAINT_TESTS=ON
 cmake --build build -j2

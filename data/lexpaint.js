@@ -257,6 +257,73 @@ function matchLines(spec, entries) {
   return found;
 }
 
+// ---- Tab width ---------------------------------------------------------------------------------
+// A source page shows a tab as wide as its code's --tab-size says, the width the tree's
+// .editorconfig gives its file. A list in the top bar sets another, which every page of the site
+// then takes, where the browser lets a page keep it.
+function startTabWidth() {
+  const code = document.querySelector('div.Code');
+  const top = document.querySelector('header.Top');
+  if (!code || !top) return;
+  const KEY = 'lexpaint-tab-size';
+  const own = code.style.getPropertyValue('--tab-size').trim() || '8';
+  const valid = (value) => /^[1-9]\d?$/.test(value ?? '') && Number(value) <= 32;
+  const kept = () => {
+    try {
+      const value = localStorage.getItem(KEY);
+      return valid(value) ? value : '';
+    } catch {
+      return '';
+    }
+  };
+  const keep = (value) => {
+    try {
+      if (value) localStorage.setItem(KEY, value);
+      else localStorage.removeItem(KEY);
+    } catch {
+      // The choice holds for this page alone.
+    }
+  };
+  const show = (value) => code.style.setProperty('--tab-size', value || own);
+
+  const select = document.createElement('select');
+  select.className = 'TabSize';
+  select.setAttribute('aria-label', 'Tab width');
+  const widths = ['', ...['2', '3', '4', '8'].filter((width) => width !== own)];
+  for (const width of widths) {
+    const option = document.createElement('option');
+    option.value = width;
+    option.textContent = `Tab ${width || own}`;
+    select.append(option);
+  }
+  const chosen = kept();
+  if (chosen && !widths.includes(chosen)) {
+    const option = document.createElement('option');
+    option.value = chosen;
+    option.textContent = `Tab ${chosen}`;
+    select.append(option);
+  }
+  select.value = chosen === own ? '' : chosen;
+  show(chosen);
+  top.append(select);
+  document.addEventListener('change', (event) => {
+    if (event.target !== select) return;
+    keep(select.value);
+    show(select.value);
+  });
+}
+
+startTabWidth();
+
+// ---- Lines typed in the search box ------------------------------------------------------------
+// Why `:N` typed in the search box cannot go to line N of this page, or null where it can.
+function missingLine(number) {
+  if (number > 0 && document.getElementById(`L${number}`)) return null;
+  const lines = document.querySelectorAll('pre a.Line').length;
+  if (!lines) return `No line ${number}: this page has no lines; open a file to go to its lines`;
+  return `No line ${number}: this page has ${lines} line${lines === 1 ? '' : 's'}`;
+}
+
 // ---- Search ------------------------------------------------------------------------------------
 // A search box in the top bar finds files by name or path, the names the tree defines, and, on a
 // source page, the page's own definitions (the empty box) and its lines (":42"). `/` focuses it;
@@ -401,7 +468,10 @@ function startSearch(root) {
   };
   const open = () => {
     const line = /^:(\d+)$/.exec(input.value.trim());
-    if (line) {
+    const missing = line && missingLine(Number(line[1]));
+    if (missing) {
+      show(input.value, [], missing);
+    } else if (line) {
       close();
       location.hash = `#L${line[1]}`;
     } else if (selected >= 0) {
@@ -981,7 +1051,9 @@ function startSearch(root) {
         return;
       }
     } else if (/^:\d*$/.test(text)) {
-      found = { results: [], message: text.length > 1 ? `Enter goes to line ${text.slice(1)}` : 'Type a line number' };
+      const typed = text.slice(1);
+      const message = typed ? missingLine(Number(typed)) ?? `Enter goes to line ${typed}` : 'Type a line number';
+      found = { results: [], message };
     } else {
       const query = lower(text);
       const { pages, names } = await loadIndex();

@@ -24,7 +24,8 @@ enum LongOnly {
   kNoDefinitions,
   kNoUses,
   kNoSearch,
-  kNoTextSearch
+  kNoTextSearch,
+  kTabSize
 };
 
 constexpr option kLongOptions[] = {
@@ -40,19 +41,21 @@ constexpr option kLongOptions[] = {
     {"no-uses", no_argument, nullptr, kNoUses},
     {"no-search", no_argument, nullptr, kNoSearch},
     {"no-text-search", no_argument, nullptr, kNoTextSearch},
+    {"tab-size", required_argument, nullptr, kTabSize},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
 constexpr unsigned long kMaxJobs = 1024;
+constexpr unsigned long kMaxTabSize = 32;
 
-// A whole number of threads from 1 to kMaxJobs, or 0 if `text` is none.
-unsigned ParseJobs(const char* text) {
+// A whole number from 1 to `most`, or 0 if `text` is none.
+unsigned ParseCount(const char* text, unsigned long most) {
   if (*text < '0' || *text > '9') return 0;
   char* end = nullptr;
-  const unsigned long jobs = std::strtoul(text, &end, 10);
-  return *end == '\0' && jobs <= kMaxJobs ? static_cast<unsigned>(jobs) : 0;
+  const unsigned long count = std::strtoul(text, &end, 10);
+  return *end == '\0' && count <= most ? static_cast<unsigned>(count) : 0;
 }
 
 bool IsShortOption(int c) {
@@ -129,7 +132,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         options.tree = true;
         break;
       case 'j':
-        options.jobs = ParseJobs(optarg);
+        options.jobs = ParseCount(optarg, kMaxJobs);
         if (options.jobs == 0) {
           parsed.mistake = "Option -j needs a whole number of threads from 1 to " +
                            std::to_string(kMaxJobs) + ".";
@@ -160,6 +163,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
       case kNoDefinitions:
         options.definitions = false;
         NoteTreeOnly(&options, "--no-definitions");
+        break;
+      case kTabSize:
+        options.tabSize = ParseCount(optarg, kMaxTabSize);
+        if (options.tabSize == 0) {
+          parsed.mistake = "Option --tab-size needs a whole number of columns from 1 to " +
+                           std::to_string(kMaxTabSize) + ".";
+          return parsed;
+        }
+        NoteTreeOnly(&options, "--tab-size");
         break;
       case kNoUses:
         options.uses = false;

@@ -22,6 +22,7 @@ struct Options {
   bool uses = true;            // with definitions, list the uses of each name
   bool search = true;          // write the search index, which the pages' search box reads
   bool textSearch = true;      // with the search index, the full-text index too
+  unsigned tabSize = 0;        // the width pages show a tab at; 0 for the tree's own
   // The first option given that only tree mode takes, for the message when --tree is missing.
   std::string treeOnlyOption;
   // The arguments after the options: the source and target names.

@@ -17,7 +17,8 @@ namespace lexpaint {
 
 const char kTreeUsage[] =
     "Usage: lexpaint --tree [-j N] [-I DIR]... [--keywords FILE] [--css FILE] [--title TEXT] "
-    "[--no-definitions] [--no-uses] [--no-search] [--no-text-search] SOURCEDIR TARGETDIR\n";
+    "[--tab-size N] [--no-definitions] [--no-uses] [--no-search] [--no-text-search] SOURCEDIR "
+    "TARGETDIR\n";
 
 namespace {
 
@@ -117,6 +118,7 @@ int RunTreeCommand(const Options& options, std::ostream& messages, std::ostream*
   site.includeFolders = options.includeFolders;
   site.definitions = options.definitions;
   site.title = options.title;
+  site.tabSize = options.tabSize;
   site.uses = options.definitions && options.uses;
   site.search = options.search;
   site.textSearch = options.textSearch;

@@ -369,8 +369,7 @@ LEXPAINT_SCAN_INLINE const char* Highlighter::ScanSpace(const char* p, char*& ou
       if (*last == ' ') {
         *o++ = ' ';
       } else if (*last == '\t') {
-        std::memcpy(o, kTabText, sizeof kTabText - 1);
-        o += sizeof kTabText - 1;
+        o = WriteTab(o);
       } else {
         break;
       }
@@ -605,14 +604,22 @@ inline char* Highlighter::WriteBlanks(char* out, std::size_t count, bool roomy) 
   return out;
 }
 
+inline char* Highlighter::WriteTab(char* out) const {
+  if (options_.keepTabs) {
+    *out = '\t';
+    return out + 1;
+  }
+  std::memcpy(out, kTabText, sizeof kTabText - 1);
+  return out + sizeof kTabText - 1;
+}
+
 void Highlighter::WriteSpaces(const char* first, const char* last) {
   while (first < last) {
     const char* const stop = first + std::min<std::size_t>(last - first, kRangeChunk);
     char* out = output_.Reserve((stop - first) * kMaxEscapedSize);
     for (; first < stop; ++first) {
       if (*first == '\t') {
-        std::memcpy(out, kTabText, sizeof kTabText - 1);
-        out += sizeof kTabText - 1;
+        out = WriteTab(out);
       } else if (*first == '\r') {
         out = EscapeChar(first, out);
       } else {

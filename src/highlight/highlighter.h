@@ -26,6 +26,9 @@ std::string_view ClassName(TokenKind kind);
 struct HighlightOptions {
   // Start every line with an empty anchor naming its number (see LineAnchor).
   bool lineNumbers = false;
+  // Write tabs between tokens as they are, for the page to show at a width of its choosing, rather
+  // than as four blanks. Tabs inside comments and literals are always kept.
+  bool keepTabs = false;
   // Where the name of an `#include "name"` or `#include <name>` line links to: given the name and
   // whether it is angled, returns an href, or "" for no link. The link wraps the tokens that hold
   // the name and its delimiters. The href is written as it is, so it must hold no '"', '&', '<'
@@ -131,6 +134,8 @@ class Highlighter {
   void WriteRange(const char* first, const char* last);
   // Writes a run of white space, tabs expanded.
   void WriteSpaces(const char* first, const char* last);
+  // Writes a tab between tokens at `out`, as options_.keepTabs asks; returns the end.
+  char* WriteTab(char* out) const;
   char* WriteBlanks(char* out, std::size_t count, bool roomy);
   // WriteToken and WriteRange for text too long to escape into the output buffer at once.
   void WriteLongToken(const char* first, const char* last, TokenKind kind);

@@ -18,7 +18,9 @@ std::string DocumentStart(std::string_view title, std::string_view pagePath,
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>" +
-         EscapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"" +
+         EscapeHtml(title) + "</title>\n<link rel=\"icon\" href=\"" +
+         RelativeHref(pagePath, kFaviconName) +
+         "\" type=\"image/svg+xml\">\n<link rel=\"stylesheet\" href=\"" +
          RelativeHref(pagePath, kStylesheetName) + "\">\n<script src=\"" +
          RelativeHref(pagePath, kScriptName) + "\" defer></script>\n</head>\n" +
          (bodyClass.empty() ? "<body>\n" : "<body class=\"" + std::string(bodyClass) + "\">\n");
@@ -79,10 +81,23 @@ std::string FormatSize(std::uint64_t bytes) {
   return text;
 }
 
+// `number` with a comma between each group of three digits.
+std::string Grouped(std::uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
 std::string IndexRow(std::string_view indexPath, std::string_view target, std::string_view name,
-                     std::string_view lines, std::string_view size) {
+                     std::string_view files, std::string_view lines, std::string_view size) {
   return "<tr><td><a href=\"" + RelativeHref(indexPath, target) + "\">" + EscapeHtml(name) +
-         "</a></td><td>" + std::string(lines) + "</td><td>" + std::string(size) + "</td></tr>\n";
+         "</a></td><td>" + std::string(files) + "</td><td>" + std::string(lines) + "</td><td>" +
+         std::string(size) + "</td></tr>\n";
+}
+
+// "1 file", "2 files".
+std::string FilesText(std::size_t files) {
+  return Grouped(files) + (files == 1 ? " file" : " files");
 }
 
 // "1 use", "2 uses".
@@ -180,14 +195,20 @@ std::string IndexPath(const SiteFolder& folder) {
                                  : folder.sitePath + "/" + std::string(kIndexName);
 }
 
-std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName) {
+std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName,
+                     unsigned tabSize) {
   const SitePage& shown = plan.pages[page];
   const std::string& source = plan.tree.PathOf(page);
   // The code scrolls in a box of its own, which takes focus so that it scrolls by keyboard too.
+  // The stylesheet sizes the column of line numbers for up to four digits unless told more.
+  std::string style = "--tab-size:" + std::to_string(tabSize);
+  const std::size_t digits = std::to_string(plan.tree.sources[page].facts.lines).size();
+  if (digits > 4) style += ";--digits:" + std::to_string(digits);
   return DocumentStart(source, shown.path, "Source") +
          PageTop(Breadcrumb(plan, shown.path, shown.folder, NameOf(source), siteName), source,
                  "Hidden") +
-         "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\"><pre>\n";
+         "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\" style=\"" + style +
+         "\"><pre>\n";
 }
 
 std::string PageFoot() { return "</pre></div>\n</main>\n</body>\n</html>\n"; }
@@ -265,7 +286,7 @@ std::string NameListPage(const SitePlan& plan, std::string_view path, const Page
     }
     page.append(
         "<table class=\"Index Definitions\">\n<thead><tr><th scope=\"col\">File</th>"
-        "<th scope=\"col\">Line</th><th scope=\"col\">Kind</th><th scope=\"col\">Text</th>"
+        "<th scope=\"col\">Line</th><th scope=\"col\">Definition</th><th scope=\"col\">Text</th>"
         "</tr></thead>\n<tbody>\n");
     // A name's definitions are listed by file, so most rows show the file of the row before.
     std::size_t pathPage = plan.pages.size();
@@ -281,7 +302,9 @@ std::string NameListPage(const SitePlan& plan, std::string_view path, const Page
       page.append("<tr><td><a href=\"").append(href).append("#L").append(line).append("\">");
       page.append(path).append("</a></td><td><a href=\"").append(href).append("#L").append(line);
       page.append("\">").append(line);
-      page.append("</a></td><td>").append(definition.kind).append("</td><td><code>");
+      page.append("</a></td><td>").append(definition.kind).append(" <code>");
+      AppendEscapedHtml(page, definition.qualified);
+      page.append("</code></td><td><code>");
       AppendEscapedHtml(page, definition.text);
       page.append("</code></td></tr>\n");
     }
@@ -304,7 +327,9 @@ void AppendUsesSection(std::string& out, const SitePlan& plan, const PageHrefs& 
     const ListedDefinition& definition = used.definitions[d];
     if (d > 0) out.append(", ");
     AppendLineLink(out, hrefs[definition.page], definition.line, plan.tree.PathOf(definition.page));
-    out.append(" (").append(definition.kind).append(")");
+    out.append(" (").append(definition.kind).append(" <code>");
+    AppendEscapedHtml(out, definition.qualified);
+    out.append("</code>)");
   }
   out.append(".</p>\n");
   AppendUses(out, plan, hrefs, used.uses, spill);
@@ -313,29 +338,57 @@ void AppendUsesSection(std::string& out, const SitePlan& plan, const PageHrefs& 
 
 std::string UsesPageEnd() { return "</main>\n</body>\n</html>\n"; }
 
-std::string IndexPage(const SitePlan& plan, std::size_t folder, const std::vector<bool>& listed,
-                      std::string_view siteName, std::string_view siteTitle) {
+std::vector<FolderTotals> SumFolders(const SitePlan& plan, const std::vector<bool>& listed) {
+  std::vector<FolderTotals> totals(plan.folders.size());
+  for (std::size_t page = 0; page < plan.pages.size(); ++page) {
+    if (!listed[page]) continue;
+    const SourceFile& source = plan.tree.sources[page];
+    FolderTotals& folder = totals[plan.pages[page].folder];
+    ++folder.files;
+    folder.lines += source.facts.lines;
+    folder.bytes += plan.tree.files[source.file].size;
+  }
+  // Each folder comes after the folder that holds it.
+  for (std::size_t f = plan.folders.size(); f-- > 1;) {
+    FolderTotals& parent = totals[plan.folders[f].parent];
+    parent.files += totals[f].files;
+    parent.lines += totals[f].lines;
+    parent.bytes += totals[f].bytes;
+  }
+  return totals;
+}
+
+std::string IndexPage(const SitePlan& plan, std::size_t folder, const IndexContent& content) {
   const SiteFolder& shownFolder = plan.folders[folder];
   const std::string path = IndexPath(shownFolder);
-  const std::string_view title = shownFolder.path.empty() ? siteTitle : shownFolder.path;
-  std::string page = DocumentStart(title, path, "Index") +
-                     PageTop(Breadcrumb(plan, path, folder, "", siteName), title, "Hidden") +
-                     "<table class=\"Index\">\n<thead><tr><th scope=\"col\">Name</th>"
-                     "<th scope=\"col\">Lines</th><th scope=\"col\">Size</th></tr></thead>\n"
-                     "<tbody>\n";
+  const bool root = shownFolder.path.empty();
+  const std::string_view title = root ? content.siteTitle : shownFolder.path;
+  const FolderTotals& all = content.totals[folder];
+  std::string page =
+      DocumentStart(title, path, "Index") +
+      PageTop(Breadcrumb(plan, path, folder, "", content.siteName),
+              root ? content.siteHeading : title, root ? "" : "Hidden") +
+      "<p class=\"Totals\">" + FilesText(all.files) + ", " + Grouped(all.lines) + " lines, " +
+      FormatSize(all.bytes) +
+      "</p>\n<table class=\"Index Folder\">\n<thead><tr><th scope=\"col\">Name</th>"
+      "<th scope=\"col\">Files</th><th scope=\"col\">Lines</th><th scope=\"col\">Size</th>"
+      "</tr></thead>\n<tbody>\n";
   for (std::size_t sub : shownFolder.subfolders) {
     const SiteFolder& shown = plan.folders[sub];
-    page += IndexRow(path, IndexPath(shown), std::string(NameOf(shown.path)) + "/", "", "");
+    const FolderTotals& under = content.totals[sub];
+    page += IndexRow(path, IndexPath(shown), std::string(NameOf(shown.path)) + "/",
+                     Grouped(under.files), Grouped(under.lines), FormatSize(under.bytes));
   }
   for (std::size_t p : shownFolder.pages) {
-    if (!listed[p]) continue;
+    if (!content.listed[p]) continue;
     const SitePage& shown = plan.pages[p];
     const SourceFile& source = plan.tree.sources[p];
     const TreeFile& file = plan.tree.files[source.file];
-    page += IndexRow(path, shown.path, NameOf(file.path), std::to_string(source.facts.lines),
+    page += IndexRow(path, shown.path, NameOf(file.path), "", Grouped(source.facts.lines),
                      FormatSize(file.size));
   }
-  return page + "</tbody>\n</table>\n</main>\n</body>\n</html>\n";
+  return page + "</tbody>\n</table>\n" + std::string(content.readme) +
+         "</main>\n</body>\n</html>\n";
 }
 
 }  // namespace lexpaint

@@ -19,14 +19,35 @@ namespace lexpaint {
 std::string RelativeHref(std::string_view from, std::string_view to);
 
 // Everything of the page `page` before its highlighted body, which must follow at once; the body
-// ends with a line feed, so PageFoot() follows it directly.
-std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName);
+// ends with a line feed, so PageFoot() follows it directly. Its code shows a tab `tabSize` columns
+// wide.
+std::string PageHead(const SitePlan& plan, std::size_t page, std::string_view siteName,
+                     unsigned tabSize);
 std::string PageFoot();
 
-// The whole index page of the folder `folder`, listing its sub-folders and the pages that
-// `listed` marks, by their index in plan.pages. The root index is titled `siteTitle`.
-std::string IndexPage(const SitePlan& plan, std::size_t folder, const std::vector<bool>& listed,
-                      std::string_view siteName, std::string_view siteTitle);
+// What the pages written under a folder hold, in it and in its sub-folders at any depth.
+struct FolderTotals {
+  std::size_t files = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t bytes = 0;
+};
+
+// The totals of each folder of `plan`, counting the pages that `listed` marks.
+std::vector<FolderTotals> SumFolders(const SitePlan& plan, const std::vector<bool>& listed);
+
+// What an index page shows besides its folder.
+struct IndexContent {
+  const std::vector<bool>& listed;          // the pages listed, by their index in plan.pages
+  const std::vector<FolderTotals>& totals;  // by folder, as SumFolders gives them
+  std::string_view siteName;                // the breadcrumb's first link
+  std::string_view siteTitle;               // the root index's title
+  std::string_view siteHeading;             // the root index's heading
+  std::string_view readme;                  // markup shown below the list, if not ""
+};
+
+// The whole index page of the folder `folder`: what it holds in all, its sub-folders with theirs,
+// the pages listed, then the README's markup.
+std::string IndexPage(const SitePlan& plan, std::size_t folder, const IndexContent& content);
 
 // A definition shown on a list page: the page it is on, and its line and kind.
 struct ListedDefinition {
@@ -34,6 +55,7 @@ struct ListedDefinition {
   std::uint64_t line;
   std::string_view kind;
   std::string_view text;  // the line's text
+  std::string qualified;  // its name with the scopes around it, as "std::vector::size"
 };
 
 // A name on a list page, with its definitions, and the number of its uses and the href of their

@@ -120,6 +120,20 @@ std::uint32_t SearchIndex::ShownTarget(std::uint32_t name) const {
   return list.first;
 }
 
+// The kind that the entry of `name` shows: that of `shown`, its definition shown, where all its
+// definitions are of that kind, or else the set of their kinds.
+std::uint32_t SearchIndex::KindOfName(std::uint32_t name, std::uint32_t shown) {
+  const DefinitionIndex::NameList list = definitions_->NameAt(name);
+  std::uint32_t kinds = 0;
+  for (std::uint32_t t = list.first; t < list.first + list.count; ++t) {
+    kinds |= 1u << EntryOf(t).kind;
+  }
+  if ((kinds & (kinds - 1)) == 0) return EntryOf(shown).kind;
+  auto mixed = std::find(mixedKinds_.begin(), mixedKinds_.end(), kinds);
+  if (mixed == mixedKinds_.end()) mixed = mixedKinds_.insert(mixed, kinds);
+  return Definition::kNamespace + 1 + static_cast<std::uint32_t>(mixed - mixedKinds_.begin());
+}
+
 const FileDefinitions::Entry& SearchIndex::EntryOf(std::uint32_t target) const {
   const DefinitionIndex::Place place = definitions_->TargetAt(target);
   return plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
@@ -129,6 +143,7 @@ void SearchIndex::AddNames() {
   const std::size_t count = definitions_->nameCount();
   keyStarts_.reserve(count + 1);
   shown_.reserve(count);
+  kinds_.reserve(count);
   std::vector<char> types;
   types.reserve(count);
   std::size_t bytes = 0;
@@ -145,6 +160,7 @@ void SearchIndex::AddNames() {
       AppendKey(keyText_, name[at]);
     }
     shown_.push_back(ShownTarget(n));
+    kinds_.push_back(static_cast<std::uint16_t>(KindOfName(n, shown_.back())));
     types.push_back(IsTypeKind(EntryOf(shown_.back()).kind));
   }
   keyStarts_.push_back(static_cast<std::uint32_t>(keyText_.size()));

@@ -70,6 +70,7 @@ class SearchIndex {
 
   void AddNames();
   std::uint32_t ShownTarget(std::uint32_t name) const;
+  std::uint32_t KindOfName(std::uint32_t name, std::uint32_t shown);
   const FileDefinitions::Entry& EntryOf(std::uint32_t target) const;
   void RankNames(const std::vector<char>& types);
   void SortKeys(unsigned threads);
@@ -98,6 +99,10 @@ class SearchIndex {
   std::vector<std::uint32_t> ranks_;
   std::vector<std::uint32_t> byRank_;  // the names in the order of rank
   std::vector<std::uint32_t> shown_;
+  // By name, the kind its entry shows: a kind of definition, or past the last of them, one of
+  // mixedKinds_, the sets of kinds (a bit for each) of names defined as more than one kind.
+  std::vector<std::uint16_t> kinds_;
+  std::vector<std::uint32_t> mixedKinds_;
   // The entries of the names as the grammar writes them, a text for each kEntriesPerText names
   // in name order, and by name, where its entry ends in its text.
   static constexpr std::size_t kEntriesPerText = 4096;

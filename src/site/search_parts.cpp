@@ -91,7 +91,7 @@ void SearchIndex::AppendEntry(std::string& text, std::uint32_t n) const {
   text += '[';
   AppendScriptString(text, name.name);
   text += ',';
-  AppendNumber(text, entry.kind);
+  AppendNumber(text, kinds_[n]);
   text += ',';
   if (name.count > 1 && name.count <= DefinitionIndex::kMaxLinkedDefinitions &&
       links_->ListLinked(n)) {
@@ -165,18 +165,52 @@ std::string SearchIndex::FilesText() const {
   return text.append("]}").append(kPartEnd);
 }
 
-// {"kinds":[name...], "types":[kind...], "runs":[start...]}
+namespace {
+
+// A set of kinds, a bit for each, as a quoted text: "struct and function", "class, struct and
+// function".
+std::string MixedKindsText(std::uint32_t kinds) {
+  std::vector<std::string_view> names;
+  for (int kind = Definition::kMacro; kind <= Definition::kNamespace; ++kind) {
+    if (kinds & (1u << kind)) names.push_back(KindName(static_cast<Definition::Kind>(kind)));
+  }
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " and " : ", ";
+    text += names[k];
+  }
+  std::string quoted;
+  AppendScriptString(quoted, text);
+  return quoted;
+}
+
+}  // namespace
+
+// {"kinds":[name...], "types":[kind...], "runs":[start...]}: the kinds of definitions, then the
+// sets of them that names have, each read as its kinds ("struct and function"); a set is a type
+// where one of its kinds is, as its entry then shows a type.
 std::string SearchIndex::NamesText() const {
   std::string text = PartStart("names") + "{\"kinds\":[";
   for (int kind = Definition::kMacro; kind <= Definition::kNamespace; ++kind) {
     if (kind > 0) text += ',';
     AppendScriptString(text, KindName(static_cast<Definition::Kind>(kind)));
   }
+  std::uint32_t typeKinds = 0;
+  for (int kind = Definition::kMacro; kind <= Definition::kNamespace; ++kind) {
+    if (IsTypeKind(static_cast<Definition::Kind>(kind))) typeKinds |= 1u << kind;
+  }
+  for (const std::uint32_t kinds : mixedKinds_) text += ',' + MixedKindsText(kinds);
   text += "],\"types\":[";
-  for (int kind = Definition::kMacro, types = 0; kind <= Definition::kNamespace; ++kind) {
-    if (!IsTypeKind(static_cast<Definition::Kind>(kind))) continue;
+  int types = 0;
+  for (std::uint32_t kind = Definition::kMacro; kind <= Definition::kNamespace; ++kind) {
+    if ((typeKinds & (1u << kind)) == 0) continue;
     if (types++ > 0) text += ',';
     AppendNumber(text, kind);
+  }
+  for (std::size_t k = 0; k < mixedKinds_.size(); ++k) {
+    if ((mixedKinds_[k] & typeKinds) == 0) continue;
+    if (types++ > 0) text += ',';
+    AppendNumber(text, Definition::kNamespace + 1 + k);
   }
   text += "],\"runs\":[";
   for (std::size_t r = 0; r < runs_.size(); ++r) {

@@ -24,8 +24,12 @@
 #include "read/file_facts.h"
 #include "read/source_files.h"
 #include "site/definition_links.h"
+#include "site/editor_config.h"
 #include "site/page_frame.h"
 #include "site/page_links.h"
+#include "site/project_name.h"
+#include "site/qualified_name.h"
+#include "site/readme.h"
 #include "site/search_index.h"
 #include "site/site_plan.h"
 #include "site/tags_file.h"
@@ -73,8 +77,17 @@ bool Holds(const std::string& outer, const std::string& inner) {
 std::string SiteName(const std::string& source) {
   std::error_code error;
   const fs::path canonical = fs::canonical(source, error);
-  if (error || canonical.filename().empty()) return source;
-  return canonical.filename().string();
+  if (error) return source;
+  return ProjectName(canonical.string());
+}
+
+// The width of a tab where neither --tab-size nor the tree's .editorconfig gives one.
+constexpr unsigned kDefaultTabSize = 8;
+
+// The tab widths of the .editorconfig at the top of the tree `source`, if it has one.
+EditorTabWidths ReadEditorTabs(const std::string& source) {
+  std::ifstream file(Join(source, ".editorconfig"));
+  return EditorTabWidths::Read(file);
 }
 
 // One run of BuildSite: the plan and what has gone wrong so far.
@@ -84,7 +97,9 @@ class SiteRun {
       : options_(options),
         observer_(observer),
         siteName_(SiteName(options.source)),
-        siteTitle_(options.title.empty() ? siteName_ + " \u2014 source" : options.title) {}
+        siteTitle_(options.title.empty() ? siteName_ + " \u2014 source" : options.title),
+        siteHeading_(options.title.empty() ? siteName_ : options.title),
+        editorTabs_(ReadEditorTabs(options.source)) {}
 
   bool Build() {
     if (!CheckFolders()) return false;
@@ -166,6 +181,8 @@ class SiteRun {
       search_->AddEntries(options_.threads);
       MakeSearchFolders();
     }
+    totals_ = SumFolders(plan_, listed_);
+    readmes_ = FindReadmes(plan_);
     // The postings of the text first, on a thread of their own, as they are one job.
     const std::size_t postings = text_ ? 1 : 0;
     const std::size_t firstIndex = postings + (search_ ? search_->partCount() : 0);
@@ -178,6 +195,7 @@ class SiteRun {
     WriteWhole(Join(options_.target, kStylesheetName), options_.stylesheet);
     WriteWhole(Join(options_.target, kScriptName),
                SiteScript(options_.search, options_.search && options_.textSearch));
+    WriteWhole(Join(options_.target, kFaviconName), BuiltInFavicon());
     return !failed_;
   }
 
@@ -261,11 +279,11 @@ class SiteRun {
       listed.back().definitions.reserve(targets.size());
       for (const std::uint32_t target : targets) {
         const DefinitionIndex::Place place = index_->TargetAt(target);
-        const FileDefinitions::Entry& definition =
-            plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
-        listed.back().definitions.push_back({place.source, definition.line,
-                                             KindName(definition.kind),
-                                             listedTexts_->TextOf(target)});
+        const FileDefinitions& facts = plan_.tree.sources[place.source].facts.definitions;
+        const FileDefinitions::Entry& definition = facts.entries[place.definition];
+        listed.back().definitions.push_back(
+            {place.source, definition.line, KindName(definition.kind), listedTexts_->TextOf(target),
+             QualifiedName(facts, place.definition)});
       }
       if (uses_) {
         const std::uint32_t number = index_->LinkedName(name.name);
@@ -293,9 +311,10 @@ class SiteRun {
       UsedName used{spelled.name, {}, uses_->UsesOf(name)};
       for (const std::uint32_t target : index_->ListOrder(spelled)) {
         const DefinitionIndex::Place place = index_->TargetAt(target);
-        const FileDefinitions::Entry& definition =
-            plan_.tree.sources[place.source].facts.definitions.entries[place.definition];
-        used.definitions.push_back({place.source, definition.line, KindName(definition.kind), ""});
+        const FileDefinitions& facts = plan_.tree.sources[place.source].facts.definitions;
+        const FileDefinitions::Entry& definition = facts.entries[place.definition];
+        used.definitions.push_back({place.source, definition.line, KindName(definition.kind), "",
+                                    QualifiedName(facts, place.definition)});
       }
       AppendUsesSection(part, plan_, *listHrefs_, used, spill);
       if (part.size() >= kSpillSize) spill(part);
@@ -373,9 +392,10 @@ class SiteRun {
     if (!source.is_open()) return Report(SiteProblem::kSourceFileUnreadable, sourcePath);
     AtomicFile target(targetPath);
     if (!target.is_open()) return Report(SiteProblem::kTargetFileUnwritable, targetPath);
-    target.stream() << PageHead(plan_, page, siteName_);
+    target.stream() << PageHead(plan_, page, siteName_, TabSizeOf(plan_.tree.PathOf(page)));
     HighlightOptions highlight;
     highlight.lineNumbers = true;
+    highlight.keepTabs = true;
     highlight.includeHref = [&](std::string_view name, bool angled) {
       return IncludeHref(page, name, angled);
     };
@@ -398,6 +418,12 @@ class SiteRun {
     target.stream() << PageFoot();
     if (!target.Commit()) return Report(SiteProblem::kTargetFileUnwritable, targetPath);
     return true;
+  }
+
+  // The width a tab of the source at `path` is shown at.
+  unsigned TabSizeOf(std::string_view path) const {
+    if (options_.tabSize != 0) return options_.tabSize;
+    return editorTabs_.WidthOf(path).value_or(kDefaultTabSize);
   }
 
   // Keeps the texts of the lines that list pages show of the definitions the highlighter did not
@@ -427,8 +453,22 @@ class SiteRun {
   }
 
   void WriteIndex(std::size_t folder) {
-    WriteWhole(Join(options_.target, IndexPath(plan_.folders[folder])),
-               IndexPage(plan_, folder, listed_, siteName_, siteTitle_));
+    const std::string readme = Readme(folder);
+    WriteWhole(
+        Join(options_.target, IndexPath(plan_.folders[folder])),
+        IndexPage(plan_, folder, {listed_, totals_, siteName_, siteTitle_, siteHeading_, readme}));
+  }
+
+  // The markup of the README of `folder`, or "" if it has none that can be read.
+  std::string Readme(std::size_t folder) const {
+    if (!readmes_[folder]) return "";
+    const std::string& path = plan_.tree.files[*readmes_[folder]].path;
+    std::ifstream file = OpenSource(path);
+    std::string text(kMaxReadmeSize, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file.bad()) return "";
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return ReadmeSection(plan_, folder, path, text);
   }
 
   void WriteWhole(const std::string& path, const std::string& content) {
@@ -454,8 +494,12 @@ class SiteRun {
   SiteObserver& observer_;
   const std::string siteName_;
   const std::string siteTitle_;
+  const std::string siteHeading_;
+  const EditorTabWidths editorTabs_;  // of the .editorconfig at the top of the tree
   SitePlan plan_;
-  std::vector<bool> listed_;  // the pages that were written, which the indexes list
+  std::vector<bool> listed_;          // the pages that were written, which the indexes list
+  std::vector<FolderTotals> totals_;  // by folder
+  std::vector<std::optional<std::size_t>> readmes_;  // by folder, into plan_.tree.files
   std::optional<DefinitionIndex> index_;
   std::optional<ListedTexts> listedTexts_;
   std::optional<DefinitionLinks> links_;

@@ -43,6 +43,9 @@ struct SiteOptions {
   KeywordSet keywords;
   std::string stylesheet;  // written as lexpaint.css
   std::string title;       // of the root index; "" for the source folder's name and " — source"
+  // The width a page shows a tab at; 0 for that which the tree's .editorconfig gives its file,
+  // or else 8.
+  unsigned tabSize = 0;
   // Find the definitions of the site's files, link names to them, and write the tags file.
   bool definitions = false;
   // With definitions, list the uses of every name on pages that its definitions link to.
@@ -55,7 +58,8 @@ struct SiteOptions {
 };
 
 // Writes the site of `options.source` into `options.target`: a page for each C or C++ file, an
-// index for each folder that holds one, the stylesheet and the script; with definitions, also a
+// index for each folder that holds one, with the folder's README, the stylesheet, the script and
+// the icon; with definitions, also a
 // page for each name defined more than once and the tags file. Each is replaced whole or not at
 // all. Deletes nothing. Returns true if everything was written; every problem goes to `observer`,
 // and a problem with either folder as a whole stops the run before anything is written.
@@ -69,6 +73,8 @@ const std::string& BuiltInScript();
 // `text`: with neither, its pages have no search box.
 std::string SiteScript(bool names, bool text);
 KeywordSet BuiltInKeywords();
+// The icon every page of a site links to, written as favicon.svg.
+const std::string& BuiltInFavicon();
 
 }  // namespace lexpaint
 

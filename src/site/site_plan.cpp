@@ -28,6 +28,7 @@ std::set<std::string, std::less<>> ReservedNames(const SiteFolder& folder) {
     reserved.emplace(kStylesheetName);
     reserved.emplace(kScriptName);
     reserved.emplace(kTagsName);
+    reserved.emplace(kFaviconName);
     reserved.emplace(kSearchFolderName);
   }
   return reserved;

@@ -16,6 +16,7 @@ inline constexpr std::string_view kIndexName = "index.html";
 inline constexpr std::string_view kStylesheetName = "lexpaint.css";
 inline constexpr std::string_view kScriptName = "lexpaint.js";
 inline constexpr std::string_view kTagsName = "tags";
+inline constexpr std::string_view kFaviconName = "favicon.svg";
 // The folder of the search index that the script loads.
 inline constexpr std::string_view kSearchFolderName = "search";
 

@@ -8,6 +8,7 @@
 #   ctest_step.sh uses LEXPAINT_BINARY           run uses_test.mjs
 #   ctest_step.sh search LEXPAINT_BINARY         run search_test.mjs
 #   ctest_step.sh text_search LEXPAINT_BINARY    run text_search_test.mjs
+#   ctest_step.sh tabs LEXPAINT_BINARY           run tabs_test.mjs
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -28,7 +29,7 @@ setup)
     # the test always drives the system Chromium.
     PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 exec npm ci --no-audit --no-fund
     ;;
-page | site | reader | uses | search | text_search)
+page | site | reader | uses | search | text_search | tabs)
     command -v node >/dev/null 2>&1 || missing "node is not installed"
     name=$1
     shift
@@ -36,7 +37,7 @@ page | site | reader | uses | search | text_search)
     exec node "$here/${name}_test.mjs" "$@"
     ;;
 *)
-    echo "usage: $0 setup | page LEXPAINT_BINARY DATA_DIR | site LEXPAINT_BINARY | reader LEXPAINT_BINARY | uses LEXPAINT_BINARY | search LEXPAINT_BINARY | text_search LEXPAINT_BINARY"
+    echo "usage: $0 setup | page LEXPAINT_BINARY DATA_DIR | site LEXPAINT_BINARY | reader LEXPAINT_BINARY | uses LEXPAINT_BINARY | search LEXPAINT_BINARY | text_search LEXPAINT_BINARY | tabs LEXPAINT_BINARY"
     exit 1
     ;;
 esac

@@ -15,7 +15,9 @@
 //   number in view, and the code's sideways scrollbar is in the window;
 // - #L20-L25 marks lines 20 to 25 and scrolls to line 20, and a click on a
 //   number then a shift-click on another makes such an address;
-// - the root index and a list page opened at #NAME are titled as they should.
+// - the root index and a list page opened at #NAME are titled as they should;
+// - the root index shows the tree's README, its links to pages leading to them, without
+//   running or loading anything of it, and within the width of a phone.
 //
 // Usage: node reader_test.mjs LEXPAINT_BINARY (runBrowserTest in common.mjs
 // tells what it prints and its exit status)
@@ -42,6 +44,26 @@ const TREE = {
   'src/a_folder_with_a_rather_long_name_that_a_phone_cannot_show_on_one_line/some_file_with_an_even_longer_name_than_its_folder.h': 'int twice(double x);\n#define twice(x) ((x) * 2)\n',
   // Sees neither definition of twice through its includes, so links to the list of both.
   'src/twice.c': 'int twice_of_three(void) { return twice(3); }\n',
+  // Shown below the root's list; nothing of it may run or load.
+  'README.md': [
+    '# Shapes',
+    '',
+    'Start with [main.cpp](src/main.cpp#L50) and [area.h](src/shapes/area.h).',
+    '',
+    '<img src="x" onerror="window.pwned = 1">',
+    '[click](javascript:window.pwned=2) ![logo](https://example.invalid/logo.png)',
+    '',
+    '## Build',
+    '',
+    '```sh',
+    `cmake -S . -B build && cmake --build build -j2 && ./build/shapes --${'very-long-option-'.repeat(6)}`,
+    '```',
+    '',
+    '| option | meaning |',
+    '|---|---|',
+    '| `-j N` | threads |',
+    '',
+  ].join('\n'),
 };
 
 // Runs inside the page: its landmarks and headings, and what a phone shows.
@@ -81,6 +103,21 @@ function inspectCode(id) {
     lineInView: lineBox.top >= box.top && lineBox.bottom <= box.bottom,
     numberAtLeft: atLeft?.closest('a.Line')?.id ?? atLeft?.localName ?? null,
     marked: [...document.querySelectorAll('a.Line.Marked, a.Line:target')].map((a) => a.id),
+  };
+}
+
+// Runs inside the page: the README below an index, as a reader sees it.
+function inspectReadme() {
+  const readme = document.querySelector('article.Readme');
+  const box = readme?.getBoundingClientRect();
+  return {
+    shown: Boolean(box && box.width > 0 && box.height > 0),
+    name: readme?.querySelector('.ReadmeName')?.textContent ?? null,
+    headings: [...(readme?.querySelectorAll('h2, h3') ?? [])].map((h) => `${h.localName} ${h.textContent}`),
+    links: [...(readme?.querySelectorAll('a') ?? [])].map((a) => [a.textContent, a.getAttribute('href')]),
+    fits: Boolean(box && box.right <= innerWidth && readme.scrollWidth <= readme.clientWidth),
+    images: readme?.querySelectorAll('img, script, iframe, object, [onerror], [onclick], [style*="url"]').length ?? 0,
+    pwned: window.pwned ?? null,
   };
 }
 
@@ -168,6 +205,18 @@ runBrowserTest({
         if (seen.shortLinks.length) where(`links under ${MIN_TARGET} px tall: ${seen.shortLinks.slice(0, 3).join(', ')}`);
         if (kind === 'source' && seen.h1s[0] !== 'src/main.cpp') where(`the h1 reads ${JSON.stringify(seen.h1s[0])}, expected the path src/main.cpp`);
         if (kind === 'index' && seen.title !== 'proj \u2014 source') where(`the root index is titled ${JSON.stringify(seen.title)}`);
+        if (kind === 'index') {
+          const readme = await page.evaluate(inspectReadme);
+          const want = {
+            name: 'README.md',
+            headings: ['h2 Shapes', 'h3 Build'],
+            links: [['main.cpp', 'src/main.cpp.html#L50'], ['area.h', 'src/shapes/area.h.html']],
+          };
+          const got = { name: readme.name, headings: readme.headings, links: readme.links };
+          if (!readme.shown || JSON.stringify(got) !== JSON.stringify(want)) where(`the README shows ${JSON.stringify(readme)}, expected ${JSON.stringify(want)}`);
+          if (!readme.fits) where('the README is wider than the window');
+          if (readme.images || readme.pwned !== null) where(`the README loaded ${readme.images} image(s) or script(s) and ran ${readme.pwned}`);
+        }
       }
     }
 

@@ -6,9 +6,11 @@
 // - `/` focuses the box, and typed in the box it is a character;
 // - a file is found by its exact name, by a path across folders and by its
 //   letters with gaps, and Enter opens it;
-// - a name defined once opens its line, a name defined twice its list;
+// - a name defined once opens its line, a name defined twice its list; one defined as a struct
+//   and a function is labelled "struct and function";
 // - the empty box on a source page lists its definitions in line order;
-// - `:42` opens line 42; ?search=TEXT opens with TEXT's results;
+// - `:42` opens line 42; `:99999`, past the end, and `:120` on an index say so under the box,
+//   on a laptop and on a phone; ?search=TEXT opens with TEXT's results;
 // - ↓ and ↑ move through the results, Enter opens the one selected, Esc closes;
 // - a file named `<img src=x onerror=alert(1)>.h` shows as that text, and
 //   nothing of it runs;
@@ -52,6 +54,9 @@ const TREE = {
   'lib/twice_b.h': 'inline long twice(long x) { return 2 * x; }\n',
   // Sees neither twice through its includes, so its link leads to the list of both.
   'lib/both.c': 'long four(void) { return twice(2L); }\n',
+  // A name defined as a struct and as a function.
+  'lib/corner.h': 'struct Corner { int x; };\n',
+  'lib/corner.c': 'int Corner(int x) { return x; }\n',
   'llvm/ADT/SmallVector.h': '#pragma once\ntemplate <class T> class SmallVector {};\n',
   'llvm/ADT/SmallSet.h': '#pragma once\ntemplate <class T> class SmallSet {};\n',
   'llvm/Support/Smoothing.h': '#pragma once\n',
@@ -172,6 +177,10 @@ runBrowserTest({
       await Promise.all([page.waitForURL((u) => u.hash === '#twice' && u.pathname.includes('/names/')), page.keyboard.press('Enter')]);
       const section = await page.evaluate(() => document.querySelector('section:target')?.querySelectorAll('tbody tr').length);
       if (section !== 2) where(`twice's list shows ${section} definitions, not 2`);
+      // A name defined as two kinds is labelled with both.
+      await page.goto(url('index.html'));
+      seen = await search('Corner');
+      if (first(seen).name !== 'Corner' || first(seen).what !== 'struct and function') where(`Corner found ${JSON.stringify(first(seen))} first, not the struct and function Corner`);
       // Typed and entered at once, before the results come.
       await page.goto(url('index.html'));
       await page.keyboard.press('/');
@@ -213,6 +222,30 @@ runBrowserTest({
         return box ? box.top >= 0 && box.bottom <= innerHeight : false;
       });
       if (!target) where(':42 did not bring line 42 into view');
+
+      // A line that is not there, past the end of a page or on an index, which has none: the
+      // note under the box says so, in view, on a laptop and on a phone, and Enter goes nowhere.
+      for (const viewport of [{ width: 1000, height: 700 }, { width: 390, height: 844 }]) {
+        await page.setViewportSize(viewport);
+        for (const [rel, hash, query, note] of [
+          ['src/main.cpp.html', '#L42', ':99999', 'No line 99999: this page has 48 lines'],
+          ['index.html', '', ':120', 'No line 120: this page has no lines; open a file to go to its lines'],
+        ]) {
+          await page.goto(url(rel) + hash);
+          seen = await search(query);
+          await page.keyboard.press('Enter');
+          await page.waitForTimeout(100);
+          const shown = await page.evaluate(() => {
+            const box = document.querySelector('div.Results p.Note')?.getBoundingClientRect();
+            return { hash: location.hash, inView: Boolean(box && box.height > 0 && box.left >= 0 && box.right <= innerWidth && box.bottom <= innerHeight) };
+          });
+          seen = await results();
+          const at = `${rel} at ${viewport.width} px`;
+          if (seen.note !== note || !seen.open || !shown.inView) where(`${query} on ${at} says ${JSON.stringify(seen.note)} (open ${seen.open}, in view ${shown.inView}), expected ${JSON.stringify(note)}`);
+          if (shown.hash !== hash) where(`Enter on ${query} on ${at} went to ${shown.hash}`);
+        }
+      }
+      await page.setViewportSize({ width: 1000, height: 700 });
 
       // ?search=TEXT, and the hostile file name, shown as text.
       await page.goto(`${url('index.html')}?search=img`);

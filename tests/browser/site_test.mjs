@@ -126,6 +126,7 @@ function inspectColours(selector) {
 function inspectIndex() {
   const table = document.querySelector('table.Index');
   if (!table) return null;
+  const columns = [...table.querySelectorAll('thead th')].map((th) => th.textContent);
   return [...table.querySelectorAll('tbody tr')].map((row) => {
     const cells = [...row.cells];
     const link = cells[0]?.querySelector('a');
@@ -135,8 +136,8 @@ function inspectIndex() {
       name: link ? link.innerText : null,
       visible: Boolean(box && box.width > 0 && box.height > 0 && style.visibility === 'visible' && style.opacity !== '0'),
       inside: Boolean(box && box.left >= 0 && box.right <= document.documentElement.scrollWidth),
-      lines: cells[1]?.innerText.trim(),
-      size: cells[2]?.innerText.trim(),
+      lines: cells[columns.indexOf('Lines')]?.innerText.trim(),
+      size: cells[columns.indexOf('Size')]?.innerText.trim(),
     };
   });
 }
@@ -188,7 +189,7 @@ function inspectTarget(id) {
 }
 
 // Runs inside the page: the rows of the section with id ID of a list page,
-// as [file, line, kind, text].
+// as [file, line, definition, text], where definition is the kind and the name with its scopes.
 function inspectSection(id) {
   const section = document.getElementById(id);
   if (!section) return null;
@@ -372,8 +373,8 @@ runBrowserTest({
   const list = await followName(site, 'src/main.cpp', 'area', (at, hash) => at.startsWith('names/') && hash === 'area');
   const rows = await page.evaluate(inspectSection, 'area');
   const wantRows = [
-    ['lib/area.h', '2', 'function', 'int area(int side) { return side * side; }'],
-    ['lib/area.h', '3', 'function', 'double area(double radius) { return 3.14 * radius * radius; }'],
+    ['lib/area.h', '2', 'function area', 'int area(int side) { return side * side; }'],
+    ['lib/area.h', '3', 'function area', 'double area(double radius) { return 3.14 * radius * radius; }'],
   ];
   if (JSON.stringify(rows) !== JSON.stringify(wantRows)) failAt(list.rel)(`the section of area lists ${JSON.stringify(rows)}, expected ${JSON.stringify(wantRows)}`);
   await page.locator('section#area tbody tr').nth(1).getByRole('link', { name: '3', exact: true }).click();
@@ -395,8 +396,8 @@ runBrowserTest({
     const section = 'vector-outside-classes';
     const found = await followName(cxx, where, 'vector', (at, hash) => at.startsWith('names/') && hash === section);
     const listed = (await page.evaluate(inspectSection, section)) ?? [];
-    if (listed.some(([, , kind]) => kind === 'function')) failAt(found.rel)(`the section of vector lists constructors: ${JSON.stringify(listed)}`);
-    const classes = listed.filter(([file, , kind]) => file === 'bits/stl_vector.h' && kind === 'class');
+    if (listed.some(([, , kind]) => kind.startsWith('function '))) failAt(found.rel)(`the section of vector lists constructors: ${JSON.stringify(listed)}`);
+    const classes = listed.filter(([file, , kind]) => file === 'bits/stl_vector.h' && kind === 'class std::vector');
     if (classes.length !== 1) {
       failAt(found.rel)('the section of vector lists no class vector in bits/stl_vector.h');
     } else {

@@ -7,7 +7,8 @@
 // - pointing at an identifier, or focusing its link, marks every identifier of the page that
 //   reads the same, and only those, with a contrast of at least 4.5:1; leaving it clears them;
 //   the letter that ends a number (the a of 0x0a) is no such identifier;
-// - axe-core finds no accessibility violation on the page of uses.
+// - axe-core finds no accessibility violation on the page of uses, on a laptop and on a phone,
+//   where no line number wraps.
 //
 // Usage: node uses_test.mjs LEXPAINT_BINARY [SCREENSHOT_DIR] (runBrowserTest in common.mjs tells
 // what it prints and its exit status)
@@ -30,9 +31,21 @@ const TREE = {
     '',
   ].join('\n'),
   'src/app/run.cpp': '#include "../lib/shapes.h"\nint run() { return twice(3); }\n',
+  // A use of four digits on a long line with no space, whose number must not wrap on a phone.
+  'src/far.cpp': `#include "lib/shapes.h"\n${'\n'.repeat(1054)}int far_away=${Array.from({ length: 12 }, (_, i) => `twice(${i})`).join('+')};\n`,
 };
 // The uses of twice, by file in path order, with the lines that use it.
-const TWICE_USES = [['app/run.cpp', [2]], ['main.cpp', [4, 6]]];
+const TWICE_USES = [['app/run.cpp', [2]], ['far.cpp', [1056]], ['main.cpp', [4, 6]]];
+const PHONE = { width: 390, height: 844 };
+
+// Runs inside a page of uses: the line numbers whose text is laid out on more than one line.
+function wrappedNumbers() {
+  return [...document.querySelectorAll('table.Uses td:first-child a')].filter((a) => {
+    const range = document.createRange();
+    range.selectNodeContents(a);
+    return range.getClientRects().length !== 1;
+  }).map((a) => a.textContent);
+}
 
 // Runs inside a page of uses: the section of `name`, its files with their counts, and the texts
 // and line numbers of its rows.
@@ -115,6 +128,13 @@ runBrowserTest({
     }
     for (const violation of await axeViolations(page)) failAt('uses page')(`axe-core: ${violation}`);
     if (shots) await page.screenshot({ path: join(shots, `uses-${scheme}.png`) });
+    // On a phone too: clean by axe-core, and every line number on one line.
+    await page.setViewportSize(PHONE);
+    const wrapped = await page.evaluate(wrappedNumbers);
+    if (wrapped.length) failAt('uses of twice at 390 px')(`line numbers wrap: ${wrapped.join(', ')}`);
+    for (const violation of await axeViolations(page)) failAt('uses page at 390 px')(`axe-core: ${violation}`);
+    if (shots) await page.screenshot({ path: join(shots, `uses-${scheme}-phone.png`) });
+    await page.setViewportSize({ width: 900, height: 600 });
 
     // Back to a use.
     await page.goto(usesUrl);

@@ -84,9 +84,10 @@ TEST_F(TreeTest, PagesByExtensionStartOrHiddenName) {
   };
   candidates.insert(candidates.end(), others.begin(), others.end());
   // The one name defined, X, has its uses listed.
-  std::set<std::string> expected = {"index.html",  "lexpaint.css",    "lexpaint.js",
-                                    "tags",        "deep/index.html", "deep/er/index.html",
-                                    "uses/X.html", "search/files.js", "search/names.js"};
+  std::set<std::string> expected = {"index.html",         "favicon.svg", "lexpaint.css",
+                                    "lexpaint.js",        "tags",        "deep/index.html",
+                                    "deep/er/index.html", "uses/X.html", "search/files.js",
+                                    "search/names.js"};
   for (const Candidate& c : candidates) {
     box_.Write("src/" + c.name, c.content);
     if (c.page) expected.insert(c.name + ".html");
@@ -128,24 +129,25 @@ TEST_F(TreeTest, PageFramesAndIndexes) {
   const std::string root = Page("index.html");
   EXPECT_EQ(TitleOf(root), "proj \u2014 source");
   EXPECT_EQ(BreadcrumbOf(root), "<span>proj</span>");
-  EXPECT_EQ(IndexRows(root),
-            (std::vector<std::string>{"a/index.html | a/ |  | ", "top.c.html | top.c | 1 | 7 B"}));
+  EXPECT_EQ(IndexRows(root), (std::vector<std::string>{"a/index.html | a/ | 3 | 4 | 2.0 KiB",
+                                                       "top.c.html | top.c | 1 | 7 B"}));
   const std::string a = Page("a/index.html");
   EXPECT_EQ(TitleOf(a), "a");
   EXPECT_EQ(BreadcrumbOf(a), "<a href=\"../index.html\">proj</a> / <span>a</span>");
   EXPECT_EQ(StylesheetOf(a), "../lexpaint.css");
-  EXPECT_EQ(IndexRows(a),
-            (std::vector<std::string>{"b/index.html | b/ |  | ", "big.h.html | big.h | 1 | 2.0 KiB",
-                                      "z.h.html | z.h | 1 | 7 B"}));
+  EXPECT_EQ(IndexRows(a), (std::vector<std::string>{"b/index.html | b/ | 1 | 2 | 13 B",
+                                                    "big.h.html | big.h | 1 | 2.0 KiB",
+                                                    "z.h.html | z.h | 1 | 7 B"}));
   // A folder that holds only a folder of pages has an index too.
   const std::string b = Page("a/b/index.html");
   EXPECT_EQ(TitleOf(b), "a/b");
-  EXPECT_EQ(IndexRows(b), (std::vector<std::string>{"c/index.html | c/ |  | "}));
+  EXPECT_EQ(IndexRows(b), (std::vector<std::string>{"c/index.html | c/ | 1 | 2 | 13 B"}));
   EXPECT_EQ(IndexRows(Page("a/b/c/index.html")),
             (std::vector<std::string>{"deep.cpp.html | deep.cpp | 2 | 13 B"}));
 }
 
 // --title names the root index, title and heading, escaped; the breadcrumb keeps the folder's name.
+// The root's heading is shown, as the front page of the site.
 TEST_F(TreeTest, TitleOption) {
   box_.Write("proj/a.h", "int a;\n");
   const RunResult result = Tree({"--title", "GCC <12> & co", "proj", "site"});
@@ -153,7 +155,7 @@ TEST_F(TreeTest, TitleOption) {
   EXPECT_EQ(result.status, 0);
   const std::string root = Page("index.html");
   EXPECT_EQ(TitleOf(root), "GCC &lt;12&gt; &amp; co");
-  EXPECT_EQ(Between(root, "<h1 class=\"Hidden\">", "</h1>"), "GCC &lt;12&gt; &amp; co");
+  EXPECT_EQ(Between(root, "<h1>", "</h1>"), "GCC &lt;12&gt; &amp; co");
   EXPECT_EQ(BreadcrumbOf(root), "<span>proj</span>");
 }
 
@@ -168,6 +170,53 @@ TEST_F(TreeTest, SiteNamedAfterSourceFolder) {
     EXPECT_EQ(BreadcrumbOf(Page("a.h.html")), "<a href=\"index.html\">proj</a> / <span>a.h</span>")
         << source;
   }
+}
+
+// The front page of a tree in a folder named as a version: named after the folder above it, with
+// its README below the list, linking to the pages it names; a folder's index shows its own README,
+// and every page links the icon the run writes.
+TEST_F(TreeTest, FrontPageShowsReadmeAndProjectName) {
+  box_.Write("lib/12/src/a.c", "int a;\n");
+  box_.Write("lib/12/README.md", "# Lib\n\nStart at [a.c](src/a.c#L1), not <b>here</b>.\n");
+  box_.Write("lib/12/readme.txt", "not this one\n");
+  box_.Write("lib/12/src/README", "<plain & text>\n");
+  const RunResult result = Tree({"lib/12", "site"});
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.status, 0);
+  const std::string root = Page("index.html");
+  EXPECT_EQ(TitleOf(root), "lib \u2014 source");
+  EXPECT_EQ(Between(root, "<h1>", "</h1>"), "lib");
+  EXPECT_EQ(Between(root, "<div class=\"Markdown\">\n", "</div>"),
+            "<h2>Lib</h2>\n<p>Start at <a href=\"src/a.c.html#L1\">a.c</a>, not "
+            "&lt;b&gt;here&lt;/b&gt;.</p>\n");
+  EXPECT_EQ(root.find("not this one"), std::string::npos);
+  EXPECT_NE(Page("src/index.html").find("<pre class=\"Plain\">\n&lt;plain &amp; text&gt;\n</pre>"),
+            std::string::npos);
+  EXPECT_EQ(box_.Read("site/favicon.svg").rfind("<svg ", 0), 0u);
+  EXPECT_NE(Page("src/a.c.html").find("<link rel=\"icon\" href=\"../favicon.svg\""),
+            std::string::npos);
+}
+
+// Pages keep their tabs and show them as wide as the tree's .editorconfig sets them for each file,
+// else 8, or as --tab-size says; the single-file command still writes four blanks.
+TEST_F(TreeTest, TabsShownAtTheTreesWidth) {
+  box_.Write("proj/.editorconfig", "root = true\n[*]\nindent_size = 2\n[*.{c,h}]\ntab_width = 4\n");
+  box_.Write("proj/a.c", "int\ta;\n");
+  box_.Write("proj/b.cpp", "int\tb;\n");
+  box_.Write("other/c.h", "int\tc;\n");
+  const auto tabSizeOf = [this](const std::string& page) {
+    return Between(Page(page), "style=\"--tab-size:", "\"><pre>");
+  };
+  ASSERT_EQ(Tree({"proj", "site"}).status, 0);
+  EXPECT_EQ(tabSizeOf("a.c.html"), "4");
+  EXPECT_EQ(tabSizeOf("b.cpp.html"), "2");
+  EXPECT_NE(BodyOf(Page("a.c.html")).find("<span class=\"Keyword\">int</span>\t<span"),
+            std::string::npos);
+  ASSERT_EQ(Tree({"--tab-size", "3", "proj", "site"}).status, 0);
+  EXPECT_EQ(tabSizeOf("a.c.html"), "3");
+  EXPECT_EQ(tabSizeOf("b.cpp.html"), "3");
+  ASSERT_EQ(Tree({"other", "site"}).status, 0);
+  EXPECT_EQ(tabSizeOf("c.h.html"), "8");
 }
 
 // The stylesheet unless --css names one: the style rules of the page frame, then the site's own.
@@ -245,8 +294,8 @@ TEST_F(TreeTest, NamesEscapedWhereShownAndEncodedInLinks) {
   const std::string root = Page("index.html");
   EXPECT_EQ(TitleOf(root), sourceShown + " \u2014 source");
   EXPECT_EQ(BreadcrumbOf(root), "<span>" + sourceShown + "</span>");
-  EXPECT_EQ(IndexRows(root)[0],
-            std::string(kOddFolderHref) + "/index.html | " + kOddFolderShown + "/ |  | ");
+  EXPECT_EQ(IndexRows(root)[0], std::string(kOddFolderHref) + "/index.html | " + kOddFolderShown +
+                                    "/ | 11 | 11 | 77 B");
   const std::string folder = Page(std::string(kOddFolder) + "/index.html");
   EXPECT_EQ(TitleOf(folder), kOddFolderShown);
   EXPECT_EQ(BreadcrumbOf(folder), "<a href=\"../index.html\">" + sourceShown + "</a> / <span>" +
@@ -281,13 +330,13 @@ TEST_F(TreeTest, TargetInsideSourceIsSkipped) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags", "old.cpp",
-                                   "sub/b.h.html", "sub/index.html"}));
+            (std::set<std::string>{"a.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
+                                   "old.cpp", "sub/b.h.html", "sub/index.html"}));
   EXPECT_EQ(TitleOf(Page("index.html")), box_.path().filename().string() + " \u2014 source");
-  EXPECT_EQ(
-      IndexRows(Page("index.html")),
-      (std::vector<std::string>{"sub/index.html | sub/ |  | ", "a.cpp.html | a.cpp | 1 | 7 B"}));
+  EXPECT_EQ(IndexRows(Page("index.html")),
+            (std::vector<std::string>{"sub/index.html | sub/ | 1 | 1 | 7 B",
+                                      "a.cpp.html | a.cpp | 1 | 7 B"}));
   // A second run writes the same site.
   const auto first = box_.Snapshot("site");
   EXPECT_EQ(Tree({".", "site"}).status, 0);
@@ -296,9 +345,10 @@ TEST_F(TreeTest, TargetInsideSourceIsSkipped) {
   EXPECT_EQ(Tree({".", "out/deeper/site"}).status, 0);
   const auto second = box_.Snapshot("out/deeper/site");
   EXPECT_EQ(FilesOf(second),
-            (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags", "site/index.html",
-                                   "site/old.cpp.html", "sub/b.h.html", "sub/index.html"}));
+            (std::set<std::string>{"a.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
+                                   "site/index.html", "site/old.cpp.html", "sub/b.h.html",
+                                   "sub/index.html"}));
   EXPECT_EQ(second.at("a.cpp.html"), first.at("a.cpp.html"));
 }
 
@@ -329,9 +379,9 @@ TEST_F(TreeTest, SpecialFilesAndLinks) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"alias.h.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags", "main.cpp.html",
-                                   "real.h.html"}));
+            (std::set<std::string>{"alias.h.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
+                                   "main.cpp.html", "real.h.html"}));
   EXPECT_EQ(TitleOf(Page("alias.h.html")), "alias.h");
   ExpectNumberedSource(Page("alias.h.html"), "int real;\n", 0);
   EXPECT_EQ(IncludeLinks(BodyOf(Page("main.cpp.html"))),
@@ -358,13 +408,13 @@ TEST_F(TreeTest, ClashingPageNamesGetUnderscores) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
             (std::set<std::string>{
-                "index.html", "lexpaint.css", "lexpaint.js", "tags", "uses/X.html",
+                "index.html", "favicon.svg", "lexpaint.css", "lexpaint.js", "tags", "uses/X.html",
                 "search/files.js", "search/names.js", "search/names/-.js", "search/outline/0.js",
                 "index__.html", "index_.html", "lib_.html", "lib.html/index.html",
                 "lib.html/x.h.html", "main.cpp.html", "sub/index.html", "sub/index_.html"}));
   EXPECT_EQ(IndexRows(Page("index.html")),
-            (std::vector<std::string>{"lib.html/index.html | lib.html/ |  | ",
-                                      "sub/index.html | sub/ |  | ",
+            (std::vector<std::string>{"lib.html/index.html | lib.html/ | 1 | 1 | 7 B",
+                                      "sub/index.html | sub/ | 1 | 1 | 10 B",
                                       FileRow("index__.html", "index", "// the index\n"),
                                       FileRow("index_.html", "index_", "// not the index\n"),
                                       FileRow("lib_.html", "lib", "#pragma once\n"),
@@ -424,8 +474,8 @@ TEST_F(TreeTest, ExistingTargetFilesKept) {
   const auto site = box_.Snapshot("site");
   EXPECT_EQ(FilesOf(site),
             (std::set<std::string>{".hidden", "a.cpp.html", "empty/x", "gone.cpp.html",
-                                   "index.html", "keep.txt", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags"}));
+                                   "index.html", "keep.txt", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags"}));
   EXPECT_EQ(site.at("keep.txt"), "mine");
   EXPECT_EQ(site.at(".hidden"), "mine too");
   EXPECT_EQ(site.at("gone.cpp.html"), "the page of a file since removed");
@@ -458,14 +508,14 @@ TEST_F(TreeTest, ThreadCountsWriteIdenticalSites) {
     EXPECT_EQ(result.status, 0) << jobs;
   }
   const auto one = box_.Snapshot("site1");
-  // Pages and an index per folder, the folders, the root's index, stylesheet, script and tags
+  // Pages and an index per folder, the folders, the root's index, stylesheet, script, icon and tags
   // file, the folder of list pages with the one of the names P0 to P9, the folder of uses with
   // the one page of every name's uses, and the search index: its folder and those of its parts of
   // names and outlines, and a part in each besides its two; then the full-text index, whose folders
   // and parts follow the text.
   std::size_t text = 0;
   for (const auto& [name, content] : one) text += name.rfind("search/text", 0) == 0;
-  EXPECT_EQ(one.size() - text, 6u * (20 + 1) + 6 + 4 + 2 + 2 + 3 + 4);
+  EXPECT_EQ(one.size() - text, 6u * (20 + 1) + 6 + 5 + 2 + 2 + 3 + 4);
   EXPECT_GT(text, 4u);
   EXPECT_EQ(box_.Snapshot("site2"), one);
   EXPECT_EQ(box_.Snapshot("site7"), one);
@@ -489,8 +539,8 @@ TEST_F(TreeTest, SearchOptionsLeaveOutTheIndexes) {
   EXPECT_EQ(names.count("search/text/index.js"), 0u);
   EXPECT_NE(names.at("lexpaint.js").find("const SEARCH_HOLDS = 'names';"), std::string::npos);
   const auto none = box_.Snapshot("none");
-  EXPECT_EQ(FilesOf(none), (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css",
-                                                  "lexpaint.js", "tags"}));
+  EXPECT_EQ(FilesOf(none), (std::set<std::string>{"a.cpp.html", "favicon.svg", "index.html",
+                                                  "lexpaint.css", "lexpaint.js", "tags"}));
   EXPECT_NE(none.at("lexpaint.js").find("const SEARCH_HOLDS = '';"), std::string::npos);
 }
 

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 const char kTreeUsage[] =
     "Usage: lexpaint --tree [-j N] [-I DIR]... [--keywords FILE] [--css FILE] [--title TEXT] "
-    "[--no-definitions] [--no-uses] [--no-search] [--no-text-search] SOURCEDIR TARGETDIR\n";
+    "[--tab-size N] [--no-definitions] [--no-uses] [--no-search] [--no-text-search] SOURCEDIR "
+    "TARGETDIR\n";
 const char kUsage[] = "Usage: lexpaint sourcefile [targetfile]\n";
 
 // A run that fails before it starts writes nothing, anywhere.
@@ -114,6 +115,14 @@ const StartFailure kStartFailures[] = {
      {"--title", "T", "plain.cpp"},
      "Option --title needs --tree.\n" + std::string(kUsage),
      2},
+    {"TabSizeWithoutTree",
+     {"--tab-size", "4", "plain.cpp"},
+     "Option --tab-size needs --tree.\n" + std::string(kUsage),
+     2},
+    {"TabSizeOutOfRange",
+     {"--tree", "--tab-size", "33", "src", "site"},
+     "Option --tab-size needs a whole number of columns from 1 to 32.\n" + std::string(kTreeUsage),
+     2},
     {"NoDefinitionsWithoutTree",
      {"--no-definitions", "plain.cpp"},
      "Option --no-definitions needs --tree.\n" + std::string(kUsage),
@@ -162,9 +171,9 @@ TEST_P(UnreadableSourceTest, ReportedAndLeftOut) {
   EXPECT_EQ(result.output, "Cannot read source file: src/sub/b.h\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags", "sub/c.h.html",
-                                   "sub/index.html"}));
+            (std::set<std::string>{"a.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
+                                   "sub/c.h.html", "sub/index.html"}));
   EXPECT_EQ(IndexRows(Page("sub/index.html")),
             (std::vector<std::string>{"c.h.html | c.h | 1 | 7 B"}));
   EXPECT_EQ(Outside(box_.Snapshot(), "site"), before);
@@ -192,8 +201,8 @@ TEST_F(TreeTest, UnreadableFolderReportedAndLeftOut) {
   EXPECT_EQ(result.output, "Cannot read source folder: src/locked\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.cpp.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags"}));
+            (std::set<std::string>{"a.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags"}));
 }
 
 TEST_F(TreeTest, UnwritablePageReportedAndRunGoesOn) {
@@ -207,8 +216,8 @@ TEST_F(TreeTest, UnwritablePageReportedAndRunGoesOn) {
   EXPECT_EQ(result.status, 1);
   const auto after = box_.Snapshot("site");
   EXPECT_EQ(FilesOf(after),
-            (std::set<std::string>{"c.h.html", "index.html", "lexpaint.css", "lexpaint.js",
-                                   "search/files.js", "search/names.js", "tags",
+            (std::set<std::string>{"c.h.html", "index.html", "favicon.svg", "lexpaint.css",
+                                   "lexpaint.js", "search/files.js", "search/names.js", "tags",
                                    "src/a.cpp.html/kept", "src/b.cpp.html", "src/index.html"}));
   EXPECT_EQ(after.at("src/a.cpp.html/kept"), "in the way");
   EXPECT_EQ(IndexRows(Page("src/index.html")),

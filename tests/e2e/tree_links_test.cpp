@@ -96,10 +96,12 @@ TEST_F(TreeTest, DefinitionsLinkUsesAndFillTheTagsFile) {
   const std::string list = Page("names/area.html");
   EXPECT_EQ(TitleOf(list), "area \u2014 definitions");
   EXPECT_NE(list.find("<section id=\"area\">\n<h2>area</h2>"), std::string::npos) << list;
-  EXPECT_NE(list.find("<a href=\"../shape.h.html#L5\">shape.h</a></td><td><a "
-                      "href=\"../shape.h.html#L5\">5</a></td><td>function</td><td><code>int "
-                      "area(const Shape&amp; s) { return s.w; }</code>"),
-            std::string::npos)
+  EXPECT_NE(
+      list.find(
+          "<a href=\"../shape.h.html#L5\">shape.h</a></td><td><a "
+          "href=\"../shape.h.html#L5\">5</a></td><td>function <code>area</code></td><td><code>int "
+          "area(const Shape&amp; s) { return s.w; }</code>"),
+      std::string::npos)
       << list;
   EXPECT_NE(list.find("<a href=\"../shape.h.html#L6\">"), std::string::npos);
 
@@ -218,6 +220,36 @@ TEST_F(TreeTest, LinksLeadToTheBranchTaken) {
   EXPECT_EQ(NameLink(use, 2, "fast_path"), "config.h.html#L6");
   EXPECT_EQ(NameLink(use, 3, "MODE"), "config.h.html#L5");
   EXPECT_NE(box_.Read("site/tags").find("slow_path\tconfig.h\t9;"), std::string::npos);
+}
+
+// A list page and a page of uses name each definition with its kind and the scopes around it that
+// its file defines, so that the definitions of a name tell apart.
+TEST_F(TreeTest, ListRowsNameTheScopesOfDefinitions) {
+  box_.Write(
+      "src/vec.h",
+      "namespace lib {\nstruct vector {\n  int size() { return 0; }\n  enum State { size };\n"
+      "};\n}\n");
+  box_.Write("src/list.h", "class list {\n  int size();\n};\nint list::size() { return 1; }\n");
+  box_.Write("src/make.h",
+             "namespace a {\nint make() { return 1; }\n}\nnamespace b {\nnamespace c {\n"
+             "int make() { return 2; }\n}\n}\n");
+  box_.Write("src/use.cpp",
+             "#include \"vec.h\"\nint f() {\n  lib::vector v;\n  return v.size() + make();\n}\n");
+  ASSERT_EQ(Tree({"src", "site"}).status, 0);
+  const std::string list = Page("names/make.html");
+  for (const char* row : {"function <code>a::make</code>", "function <code>b::c::make</code>"}) {
+    EXPECT_NE(list.find(std::string("</a></td><td>") + row + "</td>"), std::string::npos)
+        << row << "\n"
+        << list;
+  }
+  const std::string uses = Page("uses/State.html");
+  EXPECT_NE(
+      uses.find("<a href=\"../list.h.html#L4\">list.h:4</a> (function <code>list::size</code>), "
+                "<a href=\"../vec.h.html#L3\">vec.h:3</a> (function "
+                "<code>lib::vector::size</code>), <a href=\"../vec.h.html#L4\">vec.h:4</a> "
+                "(enumerator <code>lib::vector::State::size</code>)."),
+      std::string::npos)
+      << uses;
 }
 
 // A list page shows a name's types first, each followed by the functions of its file, such as
@@ -473,9 +505,10 @@ TEST_F(TreeTest, NoDefinitionsLinksNoNames) {
   box_.Write("src/a.h", "int f(int x) { return x; }\nint f(long x) { return 0; }\n");
   box_.Write("src/b.cpp", "#include \"a.h\"\nint g() { return f(1); }\n");
   ASSERT_EQ(Tree({"--no-definitions", "src", "site"}).status, 0);
-  EXPECT_EQ(FilesOf(box_.Snapshot("site")),
-            (std::set<std::string>{"a.h.html", "b.cpp.html", "index.html", "lexpaint.css",
-                                   "lexpaint.js", "search/files.js", "search/names.js"}));
+  EXPECT_EQ(
+      FilesOf(box_.Snapshot("site")),
+      (std::set<std::string>{"a.h.html", "b.cpp.html", "index.html", "favicon.svg", "lexpaint.css",
+                             "lexpaint.js", "search/files.js", "search/names.js"}));
   int links = 0;
   EXPECT_EQ(RemoveLinks(BodyOf(Page("b.cpp.html")), &links), NumberedBody(box_.Read("src/b.cpp")));
   EXPECT_EQ(links, 1);  // the include link

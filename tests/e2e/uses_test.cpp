@@ -203,7 +203,8 @@ TEST_F(UsesTest, ListedUsesAreTheLinksOfThePages) {
   const std::string twice = uses.substr(uses.find("<section id=\"twice\">"));
   EXPECT_EQ(twice.substr(0, twice.find("</section>")),
             "<section id=\"twice\">\n<h2>twice</h2>\n"
-            "<p>Defined at <a href=\"../lib/shapes.h.html#L2\">lib/shapes.h:2</a> (function).</p>\n"
+            "<p>Defined at <a href=\"../lib/shapes.h.html#L2\">lib/shapes.h:2</a> (function "
+            "<code>twice</code>).</p>\n"
             "<p>3 uses in 3 files.</p>\n<table class=\"Index Uses\">\n"
             "<tbody>\n<tr><th colspan=\"2\" scope=\"rowgroup\"><a href=\"../a.cpp.html\">a.cpp</a> "
             "(1)</th></tr>\n"
@@ -256,7 +257,7 @@ TEST_F(UsesTest, UnusedNameHasAnEmptyList) {
   EXPECT_TRUE(CheckedUses().at("alone").empty());
   EXPECT_NE(Page("uses/alone.html")
                 .find("<h2>alone</h2>\n<p>Defined at <a "
-                      "href=\"../a.h.html#L1\">a.h:1</a> (function).</p>\n"
+                      "href=\"../a.h.html#L1\">a.h:1</a> (function <code>alone</code>).</p>\n"
                       "<p>No uses.</p>\n</section>"),
             std::string::npos);
 }

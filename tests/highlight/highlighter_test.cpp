@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "line_anchors.h"
 
@@ -197,6 +199,36 @@ const Case kSpaceRunCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(SpaceRuns, HighlightTable, testing::ValuesIn(kSpaceRunCases),
                          [](const auto& info) { return info.param.name; });
+
+// With keepTabs, as the pages of a site are written, every tab is kept as it is, and nothing else
+// changes.
+TEST(HighlighterTest, KeepTabsKeepsEveryTab) {
+  HighlightOptions keep;
+  keep.keepTabs = true;
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\t  \t b\n", Id("a") + "\t  \t " + Id("b") + "\n"},
+      {" \t \t", " \t \t\n"},
+      {"a\t\r b\n", Id("a") + "\t\r " + Id("b") + "\n"},
+      {"a\t \r\n", Id("a") + "\t &#13;\n"},
+      {"\t\t// c\td\n", "\t\t" + Com("// c\td") + "\n"},
+      {"int\tx = \"\t\";\n",
+       Kw("int") + "\t" + Id("x") + " " + Op("=") + " " + Str("\"\t\"") + Op(";") + "\n"},
+  };
+  for (const auto& [source, expected] : cases)
+    EXPECT_EQ(Highlight(source, {"int"}, keep), expected);
+  // Through runs of many lines, with and without line numbers.
+  std::string source;
+  for (int line = 0; line < 20000; ++line)
+    source += "\tint x;\t\t// c\t" + std::string(line % 7, '\t') + "\n";
+  const auto tabs = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\t');
+  };
+  EXPECT_EQ(tabs(Highlight(source, {"int"}, keep)), tabs(source));
+  keep.lineNumbers = true;
+  EXPECT_EQ(tabs(Highlight(source, {"int"}, keep)), tabs(source));
+  // Without it, the three tabs of each line outside the comment are blanks.
+  EXPECT_EQ(tabs(Highlight(source, {"int"})), tabs(source) - 3 * 20000);
+}
 
 TEST(HighlighterTest, KeywordsComeOnlyFromTheSet) {
   EXPECT_EQ(Highlight("int for\n", {"for"}), Id("int") + " " + Kw("for") + "\n");

@@ -50,12 +50,12 @@ TEST(SearchIndexTest, WritesTheWholeIndexOfASmallSite) {
       "\"outlines\":[0]});\n");
   EXPECT_EQ(PartNamed(search, "names"),
             "lexpaintIndex(\"names\",{\"kinds\":[\"macro\",\"class\",\"struct\",\"union\",\"enum\","
-            "\"enumerator\",\"typedef\",\"function\",\"namespace\"],\"types\":[1,2,3,4,6],"
-            "\"runs\":[\"\"]});\n");
-  // In name order: SSL_CTX, SSL_CTX_new, TwiceMore, twice, whose list is on the page of a run of
-  // names from SSL_CTX on.
+            "\"enumerator\",\"typedef\",\"function\",\"namespace\",\"typedef and function\"],"
+            "\"types\":[1,2,3,4,6,9],\"runs\":[\"\"]});\n");
+  // In name order: SSL_CTX, a typedef and a function, SSL_CTX_new, TwiceMore, twice, whose list is
+  // on the page of a run of names from SSL_CTX on.
   EXPECT_EQ(PartNamed(search, "names/-"),
-            "lexpaintIndex(\"names/-\",[[\"SSL_CTX\",6,2,4,2],[\"SSL_CTX_new\",7,2,12],"
+            "lexpaintIndex(\"names/-\",[[\"SSL_CTX\",9,2,4,2],[\"SSL_CTX_new\",7,2,12],"
             "[\"TwiceMore\",0,0,2],[\"twice\",7,\"names/SSL_CTX.html#twice\",2]]);\n");
   EXPECT_EQ(
       PartNamed(search, "outline/0"),
@@ -64,6 +64,33 @@ TEST(SearchIndexTest, WritesTheWholeIndexOfASmallSite) {
   EXPECT_EQ(search.PartsForQuery("ssl_ctx"),
             (std::vector<std::string>{"files", "names", "names/-"}));
   EXPECT_EQ(search.PartsForQuery("ADT/SmallVec"), (std::vector<std::string>{"files", "names"}));
+}
+
+// A name defined as several kinds is labelled with all of them, in the order of the kinds; a set
+// with no type is no type.
+TEST(SearchIndexTest, LabelsNamesWithTheirKinds) {
+  const Definitions tree = {{"a.h",
+                             {{"size", Definition::kFunction, 1},
+                              {"size", Definition::kStruct, 2},
+                              {"size", Definition::kMacro, 3},
+                              {"get", Definition::kFunction, 4},
+                              {"get", Definition::kMacro, 5},
+                              {"put", Definition::kFunction, 6},
+                              {"put", Definition::kFunction, 7}}}};
+  const SitePlan plan = PlanSite(SourcesOf(tree));
+  const DefinitionIndex definitions(plan.tree);
+  const DefinitionLinks links(definitions, plan, "names");
+  SearchIndex search(plan, &links);
+  search.AddEntries();
+  const std::string names = PartNamed(search, "names");
+  EXPECT_NE(names.find("\"namespace\",\"macro and function\",\"macro, struct and function\"],"
+                       "\"types\":[1,2,3,4,6,10],"),
+            std::string::npos)
+      << names;
+  const std::string entries = PartNamed(search, "names/-");
+  EXPECT_NE(entries.find("[\"get\",9,"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("[\"put\",7,"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("[\"size\",10,"), std::string::npos) << entries;
 }
 
 // A site without definitions has its files and no names.

@@ -27,10 +27,11 @@ std::string BreadcrumbOf(const std::string& page) {
 // The highlighted source of a page: all between the <pre> line after the breadcrumb and the
 // closing tags that end the page.
 std::string BodyOf(const std::string& page) {
-  const std::string start =
-      "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\"><pre>\n";
+  const std::string code = "<div class=\"Code\" tabindex=\"0\" role=\"region\" aria-label=\"Code\"";
+  const std::string start = "><pre>\n";
   const std::string end = "</pre></div>\n</main>\n</body>\n</html>\n";
-  const std::size_t from = page.find(start);
+  const std::size_t at = page.find(code);
+  const std::size_t from = at == std::string::npos ? at : page.find(start, at);
   if (from == std::string::npos || page.size() < from + start.size() + end.size() ||
       page.compare(page.size() - end.size(), end.size(), end) != 0) {
     return "(not a page)";
@@ -108,17 +109,21 @@ std::map<int, std::string> IncludeLinks(const std::string& body) {
   return links;
 }
 
-// The rows of an index page, each as "href | name | lines | size".
+// The rows of an index page, each as "href | name | lines | size" for a file and
+// "href | name | files | lines | size" for a folder.
 std::vector<std::string> IndexRows(const std::string& page) {
   static const std::regex kRow(
-      "<tr><td><a href=\"([^\"]*)\">([^<]*)</a></td><td>([^<]*)</td><td>([^<]*)</td></tr>");
+      "<tr><td><a href=\"([^\"]*)\">([^<]*)</a></td><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)"
+      "</td></tr>");
   std::vector<std::string> rows;
   std::istringstream lines(Between(page, "<tbody>\n", "</tbody>"));
   std::string line;
   while (std::getline(lines, line)) {
     std::smatch row;
     if (std::regex_match(line, row, kRow)) {
-      rows.push_back(row.str(1) + " | " + row.str(2) + " | " + row.str(3) + " | " + row.str(4));
+      const std::string files = row.str(3).empty() ? "" : row.str(3) + " | ";
+      rows.push_back(row.str(1) + " | " + row.str(2) + " | " + files + row.str(4) + " | " +
+                     row.str(5));
     } else {
       rows.push_back("(not a row) " + line);
     }
@@ -143,12 +148,30 @@ std::map<std::string, std::string> Outside(std::map<std::string, std::string> sn
   return snapshot;
 }
 
+// `site`, a page's body, with each tab that `single`, the body `lexpaint -n` writes, has as four
+// blanks written so; `single` must hold every tab that `site` does where it keeps them.
+static std::string TabsAsSingleFile(const std::string& site, const std::string& single) {
+  std::string out;
+  for (std::size_t s = 0, o = 0; s < site.size(); ++s) {
+    if (site[s] == '\t' && (o >= single.size() || single[o] != '\t')) {
+      out += "    ";
+      o += 4;
+    } else {
+      out += site[s];
+      ++o;
+    }
+  }
+  return out;
+}
+
 // Expects the body of `page` to be exactly what `lexpaint -n` writes for `source` once its links
-// are taken out, and `links` of those to be include links.
+// are taken out, but for the tabs between tokens that a site keeps, and `links` of those to be
+// include links.
 void ExpectNumberedSource(const std::string& page, const std::string& source, int links) {
   int removed = 0;
   const std::string body = BodyOf(page);
-  EXPECT_EQ(RemoveLinks(body, &removed), NumberedBody(source));
+  const std::string single = NumberedBody(source);
+  EXPECT_EQ(TabsAsSingleFile(RemoveLinks(body, &removed), single), single);
   EXPECT_GE(removed, links) << "a link left open or nested";
   EXPECT_EQ(IncludeLinks(body).size(), static_cast<std::size_t>(links));
 }

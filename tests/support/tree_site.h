@@ -53,7 +53,8 @@ std::map<std::string, std::string> Outside(std::map<std::string, std::string> sn
                                            const std::string& folder);
 
 // Expects the body of `page` to be exactly what `lexpaint -n` writes for `source` once its links
-// are taken out, and `links` of those to be include links.
+// are taken out, but for the tabs between tokens that a site keeps, and `links` of those to be
+// include links.
 void ExpectNumberedSource(const std::string& page, const std::string& source, int links);
 
 // Writes sites of a sandbox's folders with the built lexpaint.
