@@ -11,6 +11,7 @@
 #include "exit_status.h"
 #include "heap.h"
 #include "input_file.h"
+#include "site/built_in_assets.h"
 #include "site/site_builder.h"
 
 namespace lexpaint {

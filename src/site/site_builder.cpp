@@ -1,7 +1,5 @@
 #include "site/site_builder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <utility>
 
 #include "base/atomic_file.h"
+#include "base/folders.h"
 #include "base/line_text.h"
 #include "base/source_tree.h"
 #include "base/worker_pool.h"
@@ -23,6 +22,7 @@
 #include "index/use_index.h"
 #include "read/file_facts.h"
 #include "read/source_files.h"
+#include "site/built_in_assets.h"
 #include "site/definition_links.h"
 #include "site/editor_config.h"
 #include "site/page_frame.h"
@@ -47,33 +47,6 @@ constexpr std::size_t kListedTextWidth = 160;
 // A page written a part at a time is let go of once a part is this large.
 constexpr std::size_t kSpillSize = 64 * 1024;
 
-std::string Join(const std::string& folder, std::string_view path) {
-  if (path.empty()) return folder;
-  if (!folder.empty() && folder.back() == '/') return folder + std::string(path);
-  return folder + "/" + std::string(path);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat status;
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// True if `outer` is `inner` or holds it, after links and ".." are resolved.
-bool Holds(const std::string& outer, const std::string& inner) {
-  std::error_code error;
-  const fs::path canonicalOuter = fs::weakly_canonical(outer, error);
-  if (error) return false;
-  const fs::path canonicalInner = fs::canonical(inner, error);
-  if (error) return false;
-  auto o = canonicalOuter.begin();
-  auto i = canonicalInner.begin();
-  for (; o != canonicalOuter.end(); ++o, ++i) {
-    if (o->empty()) continue;  // a trailing separator
-    if (i == canonicalInner.end() || *o != *i) return false;
-  }
-  return true;
-}
-
 std::string SiteName(const std::string& source) {
   std::error_code error;
   const fs::path canonical = fs::canonical(source, error);
@@ -86,7 +59,7 @@ constexpr unsigned kDefaultTabSize = 8;
 
 // The tab widths of the .editorconfig at the top of the tree `source`, if it has one.
 EditorTabWidths ReadEditorTabs(const std::string& source) {
-  std::ifstream file(Join(source, ".editorconfig"));
+  std::ifstream file(JoinPath(source, ".editorconfig"));
   return EditorTabWidths::Read(file);
 }
 
@@ -105,7 +78,7 @@ class SiteRun {
     if (!CheckFolders()) return false;
     TreeListing listing = WalkTree(options_.source, options_.target);
     for (const std::string& folder : listing.unreadableFolders) {
-      Report(SiteProblem::kSourceFolderUnreadable, Join(options_.source, folder));
+      Report(SiteProblem::kSourceFolderUnreadable, JoinPath(options_.source, folder));
     }
     plan_ = PlanSite(GatherSources(
         std::move(listing.files), options_.includeFolders,
@@ -131,7 +104,7 @@ class SiteRun {
     if (options_.search && options_.textSearch) {
       text_.emplace(plan_);
       for (const std::string& folder : TextIndex::Folders()) {
-        MakeFolder(Join(std::string(kSearchFolderName), folder));
+        MakeFolder(JoinPath(std::string(kSearchFolderName), folder));
       }
     }
     const std::size_t textGroups = text_ ? text_->groupCount() : 0;
@@ -192,10 +165,10 @@ class SiteRun {
       WriteIndex(job - firstIndex);
     });
     text_.reset();
-    WriteWhole(Join(options_.target, kStylesheetName), options_.stylesheet);
-    WriteWhole(Join(options_.target, kScriptName),
+    WriteWhole(JoinPath(options_.target, kStylesheetName), options_.stylesheet);
+    WriteWhole(JoinPath(options_.target, kScriptName),
                SiteScript(options_.search, options_.search && options_.textSearch));
-    WriteWhole(Join(options_.target, kFaviconName), BuiltInFavicon());
+    WriteWhole(JoinPath(options_.target, kFaviconName), BuiltInFavicon());
     return !failed_;
   }
 
@@ -205,7 +178,7 @@ class SiteRun {
       Report(SiteProblem::kSourceFolderUnreadable, options_.source);
       return false;
     }
-    if (Holds(options_.target, options_.source)) {
+    if (FolderHolds(options_.target, options_.source)) {
       Report(SiteProblem::kTargetHoldsSource, options_.target);
       return false;
     }
@@ -220,7 +193,7 @@ class SiteRun {
 
   // The source file at `path` from the source folder, opened for reading.
   std::ifstream OpenSource(std::string_view path) const {
-    return std::ifstream(Join(options_.source, path), std::ios::binary);
+    return std::ifstream(JoinPath(options_.source, path), std::ios::binary);
   }
 
   FileFacts Read(const TreeFile& file) const {
@@ -291,13 +264,13 @@ class SiteRun {
         listed.back().usesHref = usesPages_->Href("", number);
       }
     }
-    WriteWhole(Join(options_.target, list.path),
+    WriteWhole(JoinPath(options_.target, list.path),
                NameListPage(plan_, list.path, *listHrefs_, listed, siteName_));
   }
 
   // Writes a page that lists the uses of a run of names, a name at a time.
   void WriteUsesPage(const UsesPages::ListPage& list) {
-    const std::string path = Join(options_.target, list.path);
+    const std::string path = JoinPath(options_.target, list.path);
     AtomicFile file(path);
     const auto spill = [&file](std::string& part) {
       file.stream() << part;
@@ -325,11 +298,11 @@ class SiteRun {
 
   void MakeFolder(const std::string& folder) const {
     std::error_code error;
-    fs::create_directories(Join(options_.target, folder), error);
+    fs::create_directories(JoinPath(options_.target, folder), error);
   }
 
   void WriteTagsFile() {
-    const std::string path = Join(options_.target, kTagsName);
+    const std::string path = JoinPath(options_.target, kTagsName);
     AtomicFile tags(path);
     if (tags.is_open()) WriteTags(*index_, plan_.tree, tags.stream());
     index_->ReleaseTags();
@@ -343,20 +316,21 @@ class SiteRun {
       const std::string name = search_->PartName(part);
       const std::string folder = name.substr(0, name.find('/') + 1);
       if (folder == made && part > 0) continue;
-      MakeFolder(Join(std::string(kSearchFolderName), folder));
+      MakeFolder(JoinPath(std::string(kSearchFolderName), folder));
       made = folder;
     }
   }
 
   void WriteSearchPart(std::size_t part) {
-    WriteWhole(Join(options_.target,
-                    std::string(kSearchFolderName) + "/" + search_->PartName(part) + ".js"),
+    WriteWhole(JoinPath(options_.target,
+                        std::string(kSearchFolderName) + "/" + search_->PartName(part) + ".js"),
                search_->PartText(part));
   }
 
   TextIndex::PartWriter TextPartWriter() {
     return [this](const std::string& name, const std::string& text) {
-      WriteWhole(Join(options_.target, std::string(kSearchFolderName) + "/" + name + ".js"), text);
+      WriteWhole(JoinPath(options_.target, std::string(kSearchFolderName) + "/" + name + ".js"),
+                 text);
     };
   }
 
@@ -380,14 +354,14 @@ class SiteRun {
   void MakeFolders() const {
     for (const SiteFolder& folder : plan_.folders) {
       std::error_code error;
-      fs::create_directories(Join(options_.target, folder.sitePath), error);
+      fs::create_directories(JoinPath(options_.target, folder.sitePath), error);
     }
   }
 
   bool WritePage(std::size_t page) {
     const SitePage& shown = plan_.pages[page];
-    const std::string sourcePath = Join(options_.source, plan_.tree.PathOf(page));
-    const std::string targetPath = Join(options_.target, shown.path);
+    const std::string sourcePath = JoinPath(options_.source, plan_.tree.PathOf(page));
+    const std::string targetPath = JoinPath(options_.target, shown.path);
     std::ifstream source(sourcePath, std::ios::binary);
     if (!source.is_open()) return Report(SiteProblem::kSourceFileUnreadable, sourcePath);
     AtomicFile target(targetPath);
@@ -455,7 +429,7 @@ class SiteRun {
   void WriteIndex(std::size_t folder) {
     const std::string readme = Readme(folder);
     WriteWhole(
-        Join(options_.target, IndexPath(plan_.folders[folder])),
+        JoinPath(options_.target, IndexPath(plan_.folders[folder])),
         IndexPage(plan_, folder, {listed_, totals_, siteName_, siteTitle_, siteHeading_, readme}));
   }
 
@@ -516,21 +490,6 @@ class SiteRun {
 
 bool BuildSite(const SiteOptions& options, SiteObserver& observer) {
   return SiteRun(options, observer).Build();
-}
-
-}  // namespace lexpaint
-
-namespace lexpaint {
-
-std::string SiteScript(bool names, bool text) {
-  static constexpr std::string_view kMarker = "const SEARCH_HOLDS = 'names text';";
-  std::string script = BuiltInScript();
-  const std::size_t at = script.find(kMarker);
-  if (at != std::string::npos) {
-    const std::string holds = !names ? "" : text ? "names text" : "names";
-    script.replace(at, kMarker.size(), "const SEARCH_HOLDS = '" + holds + "';");
-  }
-  return script;
 }
 
 }  // namespace lexpaint
