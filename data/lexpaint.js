@@ -871,7 +871,18 @@ function startSearch(root) {
     const at = line - firstLine;
     return [lines.slice(Math.max(0, at - count), at), lines.slice(at + 1, at + 1 + count)];
   };
+  // A match that a narrow row would hide past its end is scrolled into the row's view: the row's
+  // layout is read once for the whole batch, after every row is in.
+  const revealMatches = (rows) => {
+    for (const text of rows) {
+      const mark = text.querySelector('mark');
+      if (!mark) continue;
+      const x = mark.offsetLeft - text.offsetLeft;
+      if (x + mark.offsetWidth > text.clientWidth) text.scrollLeft = Math.max(0, x - 24);
+    }
+  };
   const appendText = (search, found) => {
+    const rows = [];
     for (const [page, line, shown, ranges, entry] of found) {
       const info = search.pages[page];
       if (!info) continue;
@@ -922,8 +933,10 @@ function startSearch(root) {
       option.append(number, around(before, 'Before'), text, around(after, 'After'));
       search.group.append(option);
       options.push(option);
+      rows.push(text);
       search.shown++;
     }
+    revealMatches(rows);
     if (selected < 0 && options.length) select(0);
   };
   const noteText = (search, state) => {

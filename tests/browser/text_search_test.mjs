@@ -30,6 +30,7 @@ const TREE = {
   'lib/utf8.h': '// Gr\u00fc\u00dfe aus K\u00f6ln\nconst char *s = "na\u00efve";\n' + filler('utf'),
   'lib/evil.h': '// <img src=x onerror=alert(1)> and </script>\n',
   'lib/long.h': `int x = 0; /* ${'a'.repeat(3000)} needle ${'b'.repeat(3000)} */\n`,
+  'lib/late.h': 'int a_rather_long_name_for_a_value = another_rather_long_expression + late_match_word;\n',
   'lib/many.h': Array.from({ length: 260 }, () => 'int manyline;').join('\n') + '\n',
   'lib/backtrack.h': `${'a'.repeat(40)}!\n`,
   // Bytes that are not UTF-8, and a NUL.
@@ -157,6 +158,24 @@ runBrowserTest({ name: 'text_search', needsAxe: true, pass: 'text search' }, asy
     for (const violation of await axeViolations(page)) where(`axe-core: ${violation}`);
     await page.context().close();
     console.log(`${origin}: text search checked`);
+  }
+
+  // On a phone, a match late in its line is scrolled into its row's view rather than cut off.
+  {
+    const page = await openPage({ viewport: { width: 390, height: 844 } });
+    await page.goto(pathToFileURL(join(site, 'index.html')).href);
+    await page.keyboard.press('/');
+    await page.keyboard.type('late_match_word');
+    await page.waitForFunction(() => document.getElementById('lexpaint-results')?.dataset.state === 'done' && document.querySelector('a.Hit mark'), null, { timeout: 10000 })
+      .catch(() => fail('late_match_word found nothing at 390 px'));
+    const seen = await page.evaluate(() => {
+      const text = document.querySelector('a.Hit .Text');
+      const row = text.getBoundingClientRect();
+      const mark = text.querySelector('mark').getBoundingClientRect();
+      return { inside: mark.left >= row.left - 1 && mark.right <= row.right + 1, row: [row.left, row.right], mark: [mark.left, mark.right] };
+    });
+    if (!seen.inside) fail(`at 390 px the match lies at ${JSON.stringify(seen.mark)}, outside its row ${JSON.stringify(seen.row)}`);
+    await page.context().close();
   }
 
   // --no-search: no box, no index.
