@@ -199,16 +199,16 @@ function startFoundMarks() {
 startFoundMarks();
 
 // ---- Text matching -----------------------------------------------------------------------------
-// The lines of a site's text that match a query, as the full-text search asks for them: `spec` is
-// {source, flags} of a regular expression (flags "i" or ""); `entries` are [page, first line,
-// text] of a part of the text. Returns [page, line, shown text, [start, end, ...]] for each line
+// The lines of a site's text that match a query, as the full-text search asks for them:
+// `matcher` is {source, flags} of a regular expression (flags "i" or ""); `entries` are [page,
+// first line, text] of a part of the text. Returns [page, line, shown text, [start, end, ...]] for each line
 // that holds a match, the text cut to about MAX_SHOWN characters around the first match. Lines
 // end at line feeds only, as the pages number them. It runs in a worker made from its own source,
 // so it refers to nothing outside itself.
-function matchLines(spec, entries) {
+function matchLines(matcher, entries) {
   const MAX_SHOWN = 240;
-  const whole = new RegExp(spec.source, `g${spec.flags}m`);
-  const one = new RegExp(spec.source, `g${spec.flags}`);
+  const whole = new RegExp(matcher.source, `g${matcher.flags}m`);
+  const one = new RegExp(matcher.source, `g${matcher.flags}`);
   const found = [];
   for (const [page, firstLine, text] of entries) {
     whole.lastIndex = 0;
@@ -810,7 +810,7 @@ function startSearch(root) {
   const waiting = new Map();
   const newWorker = () => {
     try {
-      const code = `${matchLines}\nonmessage = (e) => postMessage({ id: e.data.id, found: matchLines(e.data.spec, e.data.entries) });`;
+      const code = `${matchLines}\nonmessage = (e) => postMessage({ id: e.data.id, found: matchLines(e.data.matcher, e.data.entries) });`;
       const made = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
       made.onmessage = ({ data }) => {
         const done = waiting.get(data.id);
@@ -828,10 +828,10 @@ function startSearch(root) {
   let busy = false;
   const next = () => {
     if (busy || !queue.length) return;
-    const { spec, entries, resolve } = queue.shift();
+    const { matcher, entries, resolve } = queue.shift();
     if (worker === undefined) worker = newWorker();
     if (!worker) {
-      resolve(matchLines(spec, entries));
+      resolve(matchLines(matcher, entries));
       next();
       return;
     }
@@ -851,10 +851,10 @@ function startSearch(root) {
       resolve(found);
       next();
     });
-    worker.postMessage({ id, spec, entries });
+    worker.postMessage({ id, matcher, entries });
   };
-  const matchPart = (spec, entries) => new Promise((resolve) => {
-    queue.push({ spec, entries, resolve });
+  const matchPart = (matcher, entries) => new Promise((resolve) => {
+    queue.push({ matcher, entries, resolve });
     next();
   });
   const dropQueue = () => {
@@ -903,7 +903,7 @@ function startSearch(root) {
       }
       const option = document.createElement('a');
       option.id = `lexpaint-result-${options.length}`;
-      const mark = new URLSearchParams({ mark: search.spec.source, flags: search.spec.flags });
+      const mark = new URLSearchParams({ mark: search.matcher.source, flags: search.matcher.flags });
       option.href = new URL(`${info.href}?${mark}#L${line}`, root).href;
       option.tabIndex = -1;
       option.className = 'Hit';
@@ -974,7 +974,7 @@ function startSearch(root) {
         search.loading.push(load(TextDocName(doc)).then((entries) => {
           const kept = (entries ?? []).filter(([page]) => !search.filter || search.filter(page));
           if (!kept.length || !live()) return [kept, []];
-          return matchPart(search.spec, kept).then((found) => [kept, found]);
+          return matchPart(search.matcher, kept).then((found) => [kept, found]);
         }));
       }
       if (!search.loading.length) break;
@@ -1040,7 +1040,7 @@ function startSearch(root) {
     begin('');
     list.dataset.state = 'searching';
     textSearch = {
-      number, spec: { source: query.source, flags: query.flags }, pages, docs, filter, next: 0, queued: 0,
+      number, matcher: { source: query.source, flags: query.flags }, pages, docs, filter, next: 0, queued: 0,
       loading: [], pending: [], limit: MAX_SHOWN, shown: 0, files: 0, groups: 0, lastPage: -1, group: null,
     };
     await goOn(textSearch);
